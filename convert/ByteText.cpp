@@ -1,0 +1,44 @@
+#include "ByteText.h"
+
+namespace kestrane {
+namespace {
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+}  // namespace
+
+std::string UpperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+std::string_view TrimControlAndBlanks(std::string_view text) {
+    while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<int> ParseYearGroup(std::string_view group) {
+    if (const auto nul = group.find('\0'); nul != std::string_view::npos) group = group.substr(0, nul);
+    std::size_t i = 0;
+    while (i < group.size() && group[i] == ' ') ++i;
+    bool negative = false;
+    if (i < group.size() && (group[i] == '+' || group[i] == '-')) {
+        negative = group[i] == '-';
+        ++i;
+    }
+    if (i == group.size()) return std::nullopt;
+    int value = 0;
+    for (; i < group.size(); ++i) {
+        if (group[i] < '0' || group[i] > '9') return std::nullopt;
+        value = value * 10 + (group[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+int FourDigitYear(int yearGroup) { return yearGroup >= 40 ? 1900 + yearGroup : 2000 + yearGroup; }
+
+}  // namespace kestrane

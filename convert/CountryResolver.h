@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace kestrane {
+
+// Result of resolving one call sign. An empty problem means that number is
+// written as it stands, even when it is empty.
+struct DxccLookup {
+    std::string number;
+    std::string problem;
+};
+
+// The country lookup as the conversion sees it.
+class CountryResolver {
+public:
+    virtual ~CountryResolver() = default;
+    virtual DxccLookup LookupDxcc(const std::string& call) = 0;
+    // Ends the lookup connection; called once at the end of every run, also
+    // when nothing is open.
+    virtual void CloseLookup() = 0;
+};
+
+}  // namespace kestrane

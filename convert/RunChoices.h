@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kestrane {
+
+// Order of the three two-byte groups in the date column of a .TXT log.
+// The values are the item indexes of the date-order box.
+enum class DateOrder { MMDDYY = 0, DDMMYY = 1, YYMMDD = 2, YYDDMM = 3 };
+
+// Column layout of a .TXT log. None appends no layout fields at all.
+enum class Layout { None, Ver306, Other };
+
+// What the user chose for one conversion. The window and the batch command
+// fill it; the conversion only reads it.
+struct RunChoices {
+    std::string sourcePath;
+    std::string outputPath;
+    std::string operatorCall;
+    std::optional<DateOrder> dateOrder;
+    Layout layout = Layout::None;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,14 @@
+#include "SourceKind.h"
+
+#include "ByteText.h"
+
+namespace kestrane {
+
+SourceKind ClassifySource(const std::string& sourcePath) {
+    const std::string upper = UpperAscii(sourcePath);
+    if (upper.find(".DAT") != std::string::npos) return SourceKind::FixedRecord;
+    if (upper.find(".TXT") != std::string::npos) return SourceKind::CommaSeparated;
+    return SourceKind::None;
+}
+
+}  // namespace kestrane

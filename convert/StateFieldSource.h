@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrane {
+
+// Adds the state field of US contacts to a .TXT record. The conversion runs
+// it only when a state table is loaded.
+class StateFieldSource {
+public:
+    virtual ~StateFieldSource() = default;
+    // dxccNumber is what the resolver returned for the record, key is the
+    // record's column 17. Appends at most one field to record.
+    virtual void AppendStateField(std::string& record, std::string_view dxccNumber,
+                                  std::string_view key) const = 0;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrane {
+
+// An open file descriptor that closes itself. Every failure raises a
+// ConversionError whose message names the file and the system's reason.
+// Writes go straight to the system: nothing is buffered here.
+class SystemFile {
+public:
+    // Opens an existing file for reading. With exclusive set, another
+    // program holding the file's lock makes the open fail.
+    static SystemFile OpenForReading(const std::string& path, bool exclusive);
+    // Creates the file, or empties an existing one, for reading and writing,
+    // locked against other programs that honour the lock.
+    static SystemFile CreateExclusive(const std::string& path);
+
+    SystemFile(SystemFile&& other) noexcept;
+    SystemFile& operator=(SystemFile&& other) noexcept;
+    SystemFile(const SystemFile&) = delete;
+    SystemFile& operator=(const SystemFile&) = delete;
+    ~SystemFile();
+
+    std::int64_t Size() const;
+    // Reads up to size bytes; fewer only at the end of the file.
+    std::size_t Read(char* buffer, std::size_t size);
+    // Writes all bytes, normally in one request; a short or failed write
+    // raises an error, so a lost record never goes unnoticed.
+    void Write(std::string_view bytes);
+    // Closes now and reports a failure; the destructor closes silently.
+    void Close();
+
+    const std::string& Path() const { return path_; }
+
+private:
+    SystemFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    void LockOrThrow(std::string_view action);
+
+    int fd_ = -1;
+    std::string path_;
+};
+
+// True when both paths name one existing file, however each is spelled.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// Removes a file; a failure is ignored.
+void RemoveFileIfPresent(const std::string& path);
+
+}  // namespace kestrane
