@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "AdifText.h"
+#include "BufferedSource.h"
 #include "ByteText.h"
 
 namespace kestrane {
@@ -78,8 +79,9 @@ void ConvertFixedLog(Conversion& run, const RunChoices& choices) {
         const std::int64_t sourceSize = source.Size();
         run.WriteOutput(run.Header("1.0"));
 
+        BufferedSource records(source);
         std::array<char, kFileHeaderSize> fileHeader{};
-        source.Read(fileHeader.data(), fileHeader.size());
+        records.Read(fileHeader.data(), fileHeader.size());
         std::int64_t consumed = kFileHeaderSize;
 
         std::array<char, kRecordSize> buffer{};
@@ -88,7 +90,7 @@ void ConvertFixedLog(Conversion& run, const RunChoices& choices) {
         while (consumed < sourceSize) {
             // A partial last record is padded with NUL bytes.
             buffer.fill('\0');
-            source.Read(buffer.data(), buffer.size());
+            records.Read(buffer.data(), buffer.size());
             consumed += kRecordSize;
             ++recordNumber;
             ConvertRecord(run, std::string_view(buffer.data(), buffer.size()), recordNumber, record);

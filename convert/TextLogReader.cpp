@@ -47,10 +47,11 @@ void AppendOtherFields(std::string& record, const ColumnList& columns) {
     AppendField(record, "<COUNTRY:", columns[20]);
 }
 
-void AppendVer306Fields(std::string& record, const ColumnList& columns) {
+// scratch is reused from line to line to spare an allocation per record.
+void AppendVer306Fields(std::string& record, const ColumnList& columns, std::string& scratch) {
     AppendField(record, "<QTH:", columns[10]);
-    const std::string address = columns[12] + " " + columns[13];
-    AppendField(record, "<ADDRESS:", TrimControlAndBlanks(address));
+    scratch.assign(columns[12]).append(" ").append(columns[13]);
+    AppendField(record, "<ADDRESS:", TrimControlAndBlanks(scratch));
     AppendField(record, "<NOTES:", columns[11]);
     AppendQslSent(record, columns[14]);
     AppendField(record, "<QSL_RCVD:", columns[15]);
@@ -59,8 +60,14 @@ void AppendVer306Fields(std::string& record, const ColumnList& columns) {
     AppendField(record, "<PFX:", columns[18]);
 }
 
+struct RecordBuffers {
+    std::string record;
+    std::string scratch;
+};
+
 void ConvertLine(Conversion& run, const RunChoices& choices, const ColumnList& columns,
-                 const std::string& qsoDate, std::string& record) {
+                 const std::string& qsoDate, RecordBuffers& buffers) {
+    std::string& record = buffers.record;
     run.BeginRecord(record);
     record.append("<QSO_DATE:8>").append(qsoDate);
     record.append("<TIME_ON:4>").append(columns[1]);
@@ -73,7 +80,7 @@ void ConvertLine(Conversion& run, const RunChoices& choices, const ColumnList& c
     if (choices.layout == Layout::Other) {
         AppendOtherFields(record, columns);
     } else if (choices.layout == Layout::Ver306) {
-        AppendVer306Fields(record, columns);
+        AppendVer306Fields(record, columns, buffers.scratch);
     }
     if (const StateFieldSource* states = run.States()) {
         states->AppendStateField(record, number, columns[kStateKeyColumn]);
@@ -98,14 +105,14 @@ void ConvertTextLog(Conversion& run, const RunChoices& choices) {
         ColumnList columns;
         const std::size_t needed = ColumnsNeeded(choices.layout, run.States() != nullptr);
         std::string line;
-        std::string record;
+        RecordBuffers buffers;
         do {
             lines.ReadLine(line);
             columns.Split(line);
             const std::optional<std::string> qsoDate =
                 columns.size() >= needed ? QsoDateValue(columns[0], *choices.dateOrder) : std::nullopt;
             if (qsoDate) {
-                ConvertLine(run, choices, columns, *qsoDate, record);
+                ConvertLine(run, choices, columns, *qsoDate, buffers);
             } else {
                 run.LogProblem("Bad input record : " + line);
             }

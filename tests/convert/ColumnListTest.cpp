@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ColumnList.h"
+
+namespace kestrane {
+namespace {
+
+std::vector<std::string> Split(std::string_view line) {
+    ColumnList columns;
+    columns.Split(line);
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < columns.size(); ++i) result.push_back(columns[i]);
+    return result;
+}
+
+struct SplitCase {
+    std::string line;
+    std::vector<std::string> columns;
+};
+
+class ColumnSplitting : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(ColumnSplitting, GivesTheColumns) { EXPECT_EQ(Split(GetParam().line), GetParam().columns); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ColumnSplitting,
+    ::testing::Values(
+        SplitCase{"A,B,C", {"A", "B", "C"}},
+        SplitCase{"A, B ,C", {"A", "B", "C"}},
+        SplitCase{"A,Joe Smith,C", {"A", "Joe", "Smith", "C"}},
+        SplitCase{"A,,C", {"A", "", "C"}},
+        SplitCase{",A", {"", "A"}},
+        SplitCase{"A,", {"A", ""}},
+        // Only a comma that is the very last byte adds an empty column.
+        SplitCase{"A, ", {"A"}},
+        SplitCase{"  \t A,B", {"A", "B"}},
+        SplitCase{"\"Joe Smith\",B", {"Joe Smith", "B"}},
+        SplitCase{"\"say \"\"hi\"\"\",B", {"say \"hi\"", "B"}},
+        SplitCase{"\"AB\"CD", {"AB", "CD"}},
+        SplitCase{"\"AB", {"AB"}},
+        SplitCase{"A\"B", {"A\"B"}},
+        SplitCase{"\" padded \" , x", {" padded ", "x"}},
+        SplitCase{"\"\",B", {"", "B"}},
+        // The text ends at the first NUL.
+        SplitCase{std::string("A,B\0,C", 6), {"A", "B"}},
+        // Bytes of 128 and above are text, not blanks.
+        SplitCase{"J\xF6rg,\xA0x", {"J\xF6rg", "\xA0x"}},
+        SplitCase{"", {}},
+        SplitCase{" \t\x1f", {}}));
+
+TEST(ColumnList, ReuseDropsTheColumnsOfTheLineBefore) {
+    ColumnList columns;
+    columns.Split("A,B,C,D");
+    columns.Split("x,");
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], "x");
+    EXPECT_EQ(columns[1], "");
+}
+
+}  // namespace
+}  // namespace kestrane

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "ByteText.h"
+#include "DateColumn.h"
+
+namespace kestrane {
+namespace {
+
+struct DateCase {
+    const char* column;
+    DateOrder order;
+    const char* value;  // nullptr: the column is rejected
+};
+
+class QsoDate : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(QsoDate, ReadsGroupsInTheChosenOrder) {
+    const auto value = QsoDateValue(GetParam().column, GetParam().order);
+    if (GetParam().value == nullptr) {
+        EXPECT_FALSE(value.has_value());
+    } else {
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(*value, GetParam().value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, QsoDate,
+    ::testing::Values(DateCase{"06/15/07", DateOrder::MMDDYY, "20070615"},
+                      DateCase{"15.06.07", DateOrder::DDMMYY, "20070615"},
+                      DateCase{"07-06-15", DateOrder::YYMMDD, "20070615"},
+                      DateCase{"07/15/06", DateOrder::YYDDMM, "20070615"},
+                      DateCase{"01/02/00", DateOrder::MMDDYY, "20000102"},
+                      DateCase{"01/02/39", DateOrder::MMDDYY, "20390102"},
+                      DateCase{"01/02/40", DateOrder::MMDDYY, "19400102"},
+                      DateCase{"01/02/99", DateOrder::MMDDYY, "19990102"},
+                      DateCase{"01/02/ 7", DateOrder::MMDDYY, "20070102"},
+                      // Month and day are copied without any check.
+                      DateCase{"ab/cd/07", DateOrder::MMDDYY, "2007abcd"},
+                      DateCase{"ab/cd/ef", DateOrder::MMDDYY, nullptr},
+                      DateCase{"01/02/7 ", DateOrder::MMDDYY, nullptr},
+                      DateCase{"6/15/07", DateOrder::MMDDYY, nullptr},
+                      DateCase{"06/15/2007", DateOrder::MMDDYY, nullptr}));
+
+TEST(YearGroup, AcceptsLeadingSpacesAndASignOnly) {
+    EXPECT_EQ(ParseYearGroup("05"), 5);
+    EXPECT_EQ(ParseYearGroup(" 7"), 7);
+    EXPECT_EQ(ParseYearGroup("+5"), 5);
+    EXPECT_EQ(ParseYearGroup("-5"), -5);
+    EXPECT_EQ(ParseYearGroup(std::string_view("5\0", 2)), 5);
+    EXPECT_EQ(ParseYearGroup("  "), std::nullopt);
+    EXPECT_EQ(ParseYearGroup(std::string_view("\0\0", 2)), std::nullopt);
+    EXPECT_EQ(ParseYearGroup("- "), std::nullopt);
+    EXPECT_EQ(ParseYearGroup("1a"), std::nullopt);
+    EXPECT_EQ(ParseYearGroup("\t1"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kestrane

@@ -1,0 +1,128 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ConversionFixture.h"
+
+namespace kestrane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// One 256-byte record; fields are placed at their 1-based positions, and
+// every other byte is a blank.
+class DatRecord {
+public:
+    DatRecord() : bytes_(256, ' ') {}
+    DatRecord& Put(std::size_t position, std::string_view value) {
+        std::copy(value.begin(), value.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(position - 1));
+        return *this;
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+DatRecord Contact(std::string_view year, std::string_view call) {
+    DatRecord record;
+    record.Put(1, year).Put(3, "0412").Put(8, "1530").Put(13, call);
+    record.Put(25, "599").Put(29, "579").Put(33, "20M").Put(37, "14.025").Put(44, "CW").Put(48, "100");
+    record.Put(53, "Joe Bloggs").Put(73, "Nice QSO").Put(198, "Y").Put(200, "N");
+    return record;
+}
+
+std::string DatFile(std::initializer_list<DatRecord> records) {
+    std::string bytes(261, 'H');
+    for (const DatRecord& record : records) bytes += record.bytes();
+    return bytes;
+}
+
+std::string ExpectedRecord(std::string_view year, std::string_view call) {
+    return "<station_callsign:6>N0CALL<qso_date:8>" + std::string(year) + "0412<time_on:4>1530<call:" +
+           std::to_string(call.size()) + ">" + std::string(call) +
+           "<DXCC:3>291<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.025<MODE:2>CW<TX_PWR:3>100"
+           "<NAME:10>Joe Bloggs<COMMENT:8>Nice QSO<QSL_SENT:1>Y<QSL_RCVD:1>N<EOR>\r\n";
+}
+
+TEST_F(ConversionTest, FixedRecordsConvertInFileOrder) {
+    const RunSummary summary =
+        ConvertFixed(DatFile({Contact("05", "K1ABC"), Contact("40", "DL1XYZ"), Contact(" 7", "G4AAA")}));
+    EXPECT_EQ(Output(), kFixedHeader + ExpectedRecord("2005", "K1ABC") + ExpectedRecord("1940", "DL1XYZ") +
+                            ExpectedRecord("2007", "G4AAA"));
+    EXPECT_EQ(summary.kind, SourceKind::FixedRecord);
+    EXPECT_THAT(observer.counts, ElementsAre(1, 2, 3));
+    EXPECT_THAT(resolver.calls, ElementsAre("K1ABC", "DL1XYZ", "G4AAA"));
+}
+
+TEST_F(ConversionTest, FixedYearGroups) {
+    ConvertFixed(DatFile({Contact("00", "A"), Contact("39", "B"), Contact("99", "C")}));
+    EXPECT_EQ(Output(), kFixedHeader + ExpectedRecord("2000", "A") + ExpectedRecord("2039", "B") +
+                            ExpectedRecord("1999", "C"));
+}
+
+TEST_F(ConversionTest, FixedHeaderOnlyOrShorterGivesNoRecord) {
+    for (const std::size_t size : {261u, 100u, 0u}) {
+        ConvertFixed(std::string(size, 'H'));
+        EXPECT_EQ(Output(), kFixedHeader) << size;
+    }
+    EXPECT_TRUE(observer.counts.empty());
+}
+
+TEST_F(ConversionTest, FixedFieldsAreTrimmedOfBlanksAndControlBytes) {
+    DatRecord record = Contact("05", "");
+    record.Put(13, std::string("W1AW\0\0\0\0\0\0\0", 11)).Put(25, "   ").Put(53, std::string(45, '\0'));
+    record.Put(73, std::string("\t\x01" "Comment\xE9\x1f", 11));
+    ConvertFixed(DatFile({record}));
+    EXPECT_THAT(Output(), HasSubstr("<call:4>W1AW<DXCC:3>291<RST_RCVD:0><RST_SENT:3>579"));
+    EXPECT_THAT(Output(), HasSubstr("<NAME:0><COMMENT:8>Comment\xE9<QSL_SENT:1>Y"));
+}
+
+TEST_F(ConversionTest, FixedNameAndCommentShareFiveBytes) {
+    DatRecord record = Contact("05", "K1ABC");
+    record.Put(53, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz");
+    ConvertFixed(DatFile({record}));
+    EXPECT_THAT(Output(), HasSubstr("<NAME:20>ABCDEFGHIJKLMNOPQRST<COMMENT:30>PQRSTUVWXYZ0123456789abcdefghi"));
+}
+
+TEST_F(ConversionTest, FixedUnusedPositionsNeverReachTheOutput) {
+    DatRecord record = Contact("05", "K1ABC");
+    for (const std::size_t position : {7u, 12u, 24u, 28u, 32u, 36u, 43u, 47u, 52u, 199u, 201u, 256u}) {
+        record.Put(position, "#");
+    }
+    record.Put(120, std::string(71, '#'));
+    ConvertFixed(DatFile({record}));
+    EXPECT_EQ(Output(), kFixedHeader + ExpectedRecord("2005", "K1ABC"));
+}
+
+TEST_F(ConversionTest, FixedBlankCallIsStillResolved) {
+    resolver.answers[""] = {"", "Could not find country for "};
+    ConvertFixed(DatFile({Contact("05", "")}));
+    EXPECT_THAT(Output(), HasSubstr("<call:0><DXCC:0><RST_RCVD:3>599"));
+    EXPECT_EQ(Problems(), "Could not find country for \r\n");
+}
+
+TEST_F(ConversionTest, FixedRecordWithBadYearIsReportedAndSkipped) {
+    ConvertFixed(DatFile({Contact("05", "K1ABC"), Contact("ab", "X"), Contact("  ", "Y"),
+                          Contact(std::string("\0\0", 2), "Z"), Contact("06", "K2ABC")}));
+    EXPECT_EQ(Output(), kFixedHeader + ExpectedRecord("2005", "K1ABC") + ExpectedRecord("2006", "K2ABC"));
+    EXPECT_EQ(Problems(),
+              "Bad input record : record 2\r\nBad input record : record 3\r\nBad input record : record 4\r\n");
+    EXPECT_THAT(resolver.calls, ElementsAre("K1ABC", "K2ABC"));
+    EXPECT_THAT(observer.counts, ElementsAre(1, 2));
+}
+
+TEST_F(ConversionTest, FixedPartialLastRecordIsPaddedWithNulBytes) {
+    const std::string partial = Contact("06", "K2ABC").bytes().substr(0, 40);
+    ConvertFixed(DatFile({Contact("05", "K1ABC")}) + partial);
+    EXPECT_EQ(Output(), kFixedHeader + ExpectedRecord("2005", "K1ABC") +
+                            "<station_callsign:6>N0CALL<qso_date:8>20060412<time_on:4>1530<call:5>K2ABC"
+                            "<DXCC:3>291<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:4>14.0"
+                            "<MODE:0><TX_PWR:0><NAME:0><COMMENT:0><QSL_SENT:0><QSL_RCVD:0><EOR>\r\n");
+}
+
+}  // namespace
+}  // namespace kestrane::testing

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SystemFile.h"
+#include "TempDir.h"
+#include "TextLineReader.h"
+
+namespace kestrane {
+namespace {
+
+// Reads the whole source the way a run does: at least one line, then one
+// more for as long as the reader is not at its end.
+std::vector<std::string> ReadAllLines(const std::string& bytes) {
+    testing::TempDir dir;
+    const std::string path = dir.File("source.txt");
+    testing::WriteBytes(path, bytes);
+    SystemFile source = SystemFile::OpenForReading(path, false);
+    TextLineReader reader(source);
+    std::vector<std::string> lines;
+    std::string line;
+    do {
+        reader.ReadLine(line);
+        lines.push_back(line);
+    } while (!reader.AtEnd());
+    return lines;
+}
+
+struct LinesCase {
+    std::string source;
+    std::vector<std::string> lines;
+};
+
+class LineReading : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(LineReading, GivesTheLines) { EXPECT_EQ(ReadAllLines(GetParam().source), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, LineReading,
+    ::testing::Values(
+        LinesCase{"a\r\nb\r\n", {"a", "b"}},
+        LinesCase{"a\nb", {"a", "b"}},
+        LinesCase{"AB\rC\n", {"ABC"}},
+        LinesCase{"a\r\n\r\n", {"a", ""}},
+        LinesCase{"", {""}},
+        LinesCase{"a\n\x1a", {"a"}},
+        LinesCase{"a\nb\x1a" "c\nd\n", {"a", "b"}},
+        LinesCase{"\x1a" "a\n", {""}},
+        LinesCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}}));
+
+TEST(TextLineReader, ReadsLinesLongerThanItsBlock) {
+    const std::string longLine(200'000, 'x');
+    EXPECT_EQ(ReadAllLines(longLine + "\r\nshort"), (std::vector<std::string>{longLine, "short"}));
+}
+
+}  // namespace
+}  // namespace kestrane

@@ -1,0 +1,190 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ConversionFixture.h"
+
+namespace kestrane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The worked contact, as a "Ver 3.06" line and as an "Other" line.
+const std::string kVer306Line =
+    "06/15/07,1432,N0CALL,599,579,20M,14.025,CW,100,Joe,Springfield,\"Via bureau\","
+    "\"12 Main St\",\"Apt 3\",L,N,5,\"United States\",K";
+const std::string kVer306Record =
+    "<station_callsign:6>N0CALL<QSO_DATE:8>20070615<TIME_ON:4>1432<CALL:6>N0CALL<DXCC:3>291"
+    "<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.025<MODE:2>CW<TX_PWR:3>100<NAME:3>Joe"
+    "<QTH:11>Springfield<ADDRESS:16>12 Main St Apt 3<NOTES:10>Via bureau<QSL_SENT:1>R<QSL_RCVD:1>N"
+    "<CQZ:1>5<Country:13>United States<PFX:1>K<EOR>\r\n";
+const std::string kOtherLine =
+    "06/15/07,1432,N0CALL,599,579,20M,14.025,CW,100,Joe,\"Nice QSO\",,a,b,c,d,1440,Y,N,e,\"United States\"";
+const std::string kOtherRecord =
+    "<station_callsign:6>N0CALL<QSO_DATE:8>20070615<TIME_ON:4>1432<CALL:6>N0CALL<DXCC:3>291"
+    "<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.025<MODE:2>CW<TX_PWR:3>100<NAME:3>Joe"
+    "<COMMENT:8>Nice QSO<NOTES:0><TIME_OFF:4>1440<QSL_SENT:1>Y<QSL_RCVD:1>N<COUNTRY:13>United States"
+    "<EOR>\r\n";
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A "Ver 3.06" line with the given QSL-sent and address columns.
+std::string Ver306LineWith(const std::string& qslSent, const std::string& address1,
+                           const std::string& address2) {
+    return "06/15/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Town,,\"" + address1 + "\",\"" + address2 +
+           "\"," + qslSent + ",N,5,USA,K";
+}
+
+TEST_F(ConversionTest, Ver306LineGivesTheWorkedRecord) {
+    const RunSummary summary = ConvertText(kVer306Line + "\r\n");
+    EXPECT_EQ(Output(), kTextHeader + kVer306Record);
+    EXPECT_EQ(summary.kind, SourceKind::CommaSeparated);
+    EXPECT_EQ(summary.recordsWritten, 1);
+    EXPECT_THAT(resolver.calls, ElementsAre("N0CALL"));
+    EXPECT_FALSE(HasProblemFile());
+}
+
+TEST_F(ConversionTest, OtherLineGivesTheOtherFields) {
+    choices.layout = Layout::Other;
+    ConvertText(kOtherLine + "\n" + kOtherLine);
+    EXPECT_EQ(Output(), kTextHeader + kOtherRecord + kOtherRecord);
+    EXPECT_THAT(observer.counts, ElementsAre(1, 2));
+}
+
+TEST_F(ConversionTest, NoLayoutChosenWritesOnlyTheCommonFields) {
+    choices.layout = Layout::None;
+    ConvertText(kVer306Line);
+    EXPECT_THAT(Output(), HasSubstr("<NAME:3>Joe<EOR>\r\n"));
+}
+
+TEST_F(ConversionTest, QslSentRule) {
+    ConvertText(Ver306LineWith("L", "", "") + "\n" + Ver306LineWith("l", "", "") + "\n" +
+                Ver306LineWith("Y", "", "") + "\n" + Ver306LineWith("", "", "") + "\n" +
+                Ver306LineWith("\"lL\"", "", ""));
+    const std::string out = Output();
+    EXPECT_EQ(Occurrences(out, "<QSL_SENT:1>R<QSL_RCVD:1>N"), 2);
+    EXPECT_THAT(out, HasSubstr("<QSL_SENT:1>Y<QSL_RCVD:1>N"));
+    EXPECT_THAT(out, HasSubstr("<QSL_SENT:0><QSL_RCVD:1>N"));
+    EXPECT_THAT(out, HasSubstr("<QSL_SENT:2>lL<QSL_RCVD:1>N"));
+}
+
+TEST_F(ConversionTest, AddressJoinsBothPartsAndTrims) {
+    ConvertText(Ver306LineWith("N", "12 Main St", "") + "\n" + Ver306LineWith("N", "", "") + "\n" +
+                Ver306LineWith("N", " a ", " b\t"));
+    const std::string out = Output();
+    EXPECT_THAT(out, HasSubstr("<ADDRESS:10>12 Main St<NOTES:0>"));
+    EXPECT_THAT(out, HasSubstr("<ADDRESS:0><NOTES:0>"));
+    EXPECT_THAT(out, HasSubstr("<ADDRESS:5>a   b<NOTES:0>"));
+}
+
+TEST_F(ConversionTest, TimeAndTextColumnsAreCopiedAsTheyStand) {
+    ConvertText("06/15/07,905,dl1abc,5nn,599,20m,14.025,cw,5,J\xF6rg,x,y,,,N,N,14,Germany,DL");
+    EXPECT_THAT(Output(), HasSubstr("<TIME_ON:4>905<CALL:6>dl1abc<DXCC:3>291<RST_RCVD:3>5nn"));
+    EXPECT_THAT(Output(), HasSubstr("<NAME:4>J\xF6rg"));
+    EXPECT_THAT(resolver.calls, ElementsAre("dl1abc"));
+}
+
+TEST_F(ConversionTest, ResolverOutcomesGiveTheDxccField) {
+    resolver.answers["K1ABC/MM"] = {"", ""};
+    resolver.answers["XX9XX"] = {"", "Could not find country for XX9XX"};
+    const auto line = [](const std::string& call) {
+        return "06/15/07,1432," + call + ",599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\n";
+    };
+    ConvertText(line("K1ABC/MM") + line("XX9XX") + line("W1AW"));
+    const std::string out = Output();
+    EXPECT_THAT(out, HasSubstr("<CALL:8>K1ABC/MM<DXCC:0><RST_RCVD:"));
+    EXPECT_THAT(out, HasSubstr("<CALL:5>XX9XX<DXCC:0><RST_RCVD:"));
+    EXPECT_THAT(out, HasSubstr("<CALL:4>W1AW<DXCC:3>291<RST_RCVD:"));
+    EXPECT_EQ(Problems(), "Could not find country for XX9XX\r\n");
+    EXPECT_THAT(observer.counts, ElementsAre(1, 2, 3));
+    EXPECT_THAT(observer.questions, ElementsAre("1 record(s) had problems. Review KSTR.ERR file?"));
+}
+
+// Lines that cannot be read are reported and skipped, and the run goes on.
+TEST_F(ConversionTest, UnreadableLinesAreReportedAndSkipped) {
+    const std::string badDate = "6/15/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string badYear = "06/15/ef,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string tooFew = "06/15/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA";
+    const std::string blanks = " \t ";
+    ConvertText(badDate + "\r\n" + badYear + "\r\n" + tooFew + "\r\n" + blanks + "\r\n" + kVer306Line +
+                "\r\n\r\n");
+    EXPECT_EQ(Output(), kTextHeader + kVer306Record);
+    EXPECT_EQ(Problems(), "Bad input record : " + badDate + "\r\nBad input record : " + badYear +
+                              "\r\nBad input record : " + tooFew + "\r\nBad input record : " + blanks +
+                              "\r\nBad input record : \r\n");
+    EXPECT_THAT(resolver.calls, ElementsAre("N0CALL"));
+    EXPECT_THAT(observer.counts, ElementsAre(1));
+    EXPECT_THAT(observer.questions, ElementsAre("5 record(s) had problems. Review KSTR.ERR file?"));
+}
+
+TEST_F(ConversionTest, OtherLayoutNeedsTwentyOneColumns) {
+    choices.layout = Layout::Other;
+    const std::string twentyColumns = kOtherLine.substr(0, kOtherLine.rfind(','));
+    ConvertText(twentyColumns + "\n" + kOtherLine);
+    EXPECT_EQ(Output(), kTextHeader + kOtherRecord);
+    EXPECT_EQ(Problems(), "Bad input record : " + twentyColumns + "\r\n");
+}
+
+TEST_F(ConversionTest, HeaderLineWithEightByteFirstNameIsNotRejected) {
+    // A column-name line slips through when its first name is 8 bytes long
+    // and its year group is a number; one that is not is reported.
+    ConvertText("QSO_DATE,TIME,CALL\n" + kVer306Line);
+    EXPECT_EQ(Problems(), "Bad input record : QSO_DATE,TIME,CALL\r\n");
+    EXPECT_EQ(Output(), kTextHeader + kVer306Record);
+}
+
+TEST_F(ConversionTest, CtrlZEndsTheSource) {
+    ConvertText(kVer306Line + "\r\n\x1a" "garbage after the end\r\n");
+    EXPECT_EQ(Output(), kTextHeader + kVer306Record);
+    EXPECT_FALSE(HasProblemFile());
+}
+
+TEST_F(ConversionTest, EmptySourceIsOneEmptyLine) {
+    const RunSummary summary = ConvertText("");
+    EXPECT_EQ(Output(), kTextHeader);
+    EXPECT_EQ(Problems(), "Bad input record : \r\n");
+    EXPECT_EQ(summary.recordsWritten, 0);
+    EXPECT_EQ(summary.problems, 1);
+}
+
+TEST_F(ConversionTest, TextRunWithoutDateOrderIsRefusedBeforeWriting) {
+    WriteBytes(choices.outputPath, "previous output");
+    choices.dateOrder.reset();
+    EXPECT_THROW(ConvertText(kVer306Line), ConversionError);
+    EXPECT_EQ(Output(), "previous output");
+}
+
+class UsStateStub : public StateFieldSource {
+public:
+    void AppendStateField(std::string& record, std::string_view dxccNumber, std::string_view key) const override {
+        record.append("[").append(dxccNumber).append("|").append(key).append("]");
+    }
+};
+
+TEST_F(ConversionTest, StateStepRunsAfterTheLayoutFieldsWithNumberAndColumn17) {
+    const UsStateStub states;
+    conversion.SetStateSource(&states);
+    ConvertText(kVer306Line);
+    EXPECT_THAT(Output(), HasSubstr("<PFX:1>K[291|United States]<EOR>\r\n"));
+}
+
+TEST_F(ConversionTest, StateStepWithoutLayoutStillNeedsColumn17) {
+    const UsStateStub states;
+    conversion.SetStateSource(&states);
+    choices.layout = Layout::None;
+    const std::string twelveColumns = "06/15/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,N";
+    ConvertText(twelveColumns);
+    EXPECT_THAT(Output(), Not(HasSubstr("<EOR>")));
+    EXPECT_EQ(Problems(), "Bad input record : " + twelveColumns + "\r\n");
+}
+
+}  // namespace
+}  // namespace kestrane::testing
