@@ -21,6 +21,8 @@ struct SplitCase {
     std::vector<std::string> columns;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.line); }
+
 class ColumnSplitting : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(ColumnSplitting, GivesTheColumns) { EXPECT_EQ(Split(GetParam().line), GetParam().columns); }

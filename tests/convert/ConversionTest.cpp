@@ -42,6 +42,8 @@ struct DispatchCase {
     SourceKind kind;
 };
 
+void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.path; }
+
 class SourceDispatch : public ::testing::TestWithParam<DispatchCase> {};
 
 TEST_P(SourceDispatch, UpperCasedPathChoosesTheReader) { EXPECT_EQ(ClassifySource(GetParam().path), GetParam().kind); }

@@ -12,6 +12,10 @@ struct DateCase {
     const char* value;  // nullptr: the column is rejected
 };
 
+void PrintTo(const DateCase& c, std::ostream* out) {
+    *out << c.column << " order " << static_cast<int>(c.order);
+}
+
 class QsoDate : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(QsoDate, ReadsGroupsInTheChosenOrder) {

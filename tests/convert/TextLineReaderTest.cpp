@@ -32,6 +32,8 @@ struct LinesCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.source); }
+
 class LineReading : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(LineReading, GivesTheLines) { EXPECT_EQ(ReadAllLines(GetParam().source), GetParam().lines); }
