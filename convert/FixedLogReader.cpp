@@ -75,7 +75,7 @@ void ConvertRecord(Conversion& run, std::string_view source, std::int32_t record
 
 void ConvertFixedLog(Conversion& run, const RunChoices& choices) {
     {
-        SystemFile source = SystemFile::OpenForReading(choices.sourcePath, true);
+        SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::Exclusive);
         const std::int64_t sourceSize = source.Size();
         run.WriteOutput(run.Header("1.0"));
 

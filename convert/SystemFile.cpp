@@ -22,13 +22,14 @@ namespace {
 
 }  // namespace
 
-SystemFile SystemFile::OpenForReading(const std::string& path, bool exclusive) {
+SystemFile SystemFile::OpenForReading(const std::string& path, ReadLock lock) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowSystemError("Cannot open file", path, errno);
     SystemFile file(fd, path);
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) ThrowSystemError("Cannot open file", path, EISDIR);
-    if (exclusive) file.LockOrThrow("Cannot open file");
+    if (lock == ReadLock::Shared) file.LockOrThrow(LOCK_SH, "Cannot open file");
+    if (lock == ReadLock::Exclusive) file.LockOrThrow(LOCK_EX, "Cannot open file");
     return file;
 }
 
@@ -38,13 +39,13 @@ SystemFile SystemFile::CreateExclusive(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) ThrowSystemError("Cannot create file", path, errno);
     SystemFile file(fd, path);
-    file.LockOrThrow("Cannot create file");
+    file.LockOrThrow(LOCK_EX, "Cannot create file");
     if (::ftruncate(fd, 0) != 0) ThrowSystemError("Cannot create file", path, errno);
     return file;
 }
 
-void SystemFile::LockOrThrow(std::string_view action) {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+void SystemFile::LockOrThrow(int operation, std::string_view action) {
+    if (::flock(fd_, operation | LOCK_NB) == 0) return;
     const int error = errno;
     if (error == EWOULDBLOCK) {
         std::string message(action);

@@ -12,9 +12,14 @@ namespace kestrane {
 // Writes go straight to the system: nothing is buffered here.
 class SystemFile {
 public:
-    // Opens an existing file for reading. With exclusive set, another
-    // program holding the file's lock makes the open fail.
-    static SystemFile OpenForReading(const std::string& path, bool exclusive);
+    // Which advisory lock a reader takes. Shared lets other readers in and
+    // keeps out a program that holds the file exclusively; Exclusive keeps
+    // out every other program that honours the lock.
+    enum class ReadLock { None, Shared, Exclusive };
+
+    // Opens an existing file for reading. A lock that another program holds
+    // makes the open fail with a clear message.
+    static SystemFile OpenForReading(const std::string& path, ReadLock lock);
     // Creates the file, or empties an existing one, for reading and writing,
     // locked against other programs that honour the lock.
     static SystemFile CreateExclusive(const std::string& path);
@@ -38,7 +43,7 @@ public:
 
 private:
     SystemFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    void LockOrThrow(std::string_view action);
+    void LockOrThrow(int operation, std::string_view action);
 
     int fd_ = -1;
     std::string path_;

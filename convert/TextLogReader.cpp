@@ -97,7 +97,7 @@ void ConvertTextLog(Conversion& run, const RunChoices& choices) {
     {
         // The source opens before the old output goes, so a missing source
         // leaves the previous output in place.
-        SystemFile source = SystemFile::OpenForReading(choices.sourcePath, false);
+        SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::None);
         RemoveFileIfPresent(choices.outputPath);
         run.WriteOutput(run.Header("2.0"));
 

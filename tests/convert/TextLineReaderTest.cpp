@@ -16,7 +16,7 @@ std::vector<std::string> ReadAllLines(const std::string& bytes) {
     testing::TempDir dir;
     const std::string path = dir.File("source.txt");
     testing::WriteBytes(path, bytes);
-    SystemFile source = SystemFile::OpenForReading(path, false);
+    SystemFile source = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
     TextLineReader reader(source);
     std::vector<std::string> lines;
     std::string line;

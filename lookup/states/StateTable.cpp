@@ -1,0 +1,104 @@
+#include "StateTable.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "AdifText.h"
+#include "SystemFile.h"
+
+namespace kestrane {
+namespace {
+
+constexpr char kSeparator = '=';
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Byte order after folding a-z to A-Z.
+bool LessIgnoringCase(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(FoldCase(x)) < static_cast<unsigned char>(FoldCase(y));
+    });
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+bool IsUsEntity(long dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
+
+std::string ReadWholeFile(const std::string& path) {
+    SystemFile file = SystemFile::OpenForReading(path, SystemFile::ReadLock::Shared);
+    std::string text;
+    char block[64 * 1024];
+    for (std::size_t got; (got = file.Read(block, sizeof block)) > 0;) text.append(block, got);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+long LenientWholeNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long value = 0;
+    constexpr long kCap = 1'000'000'000;  // far beyond any entity; keeps long digit runs from overflowing
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min(kCap, value * 10 + (text[i] - '0'));
+    }
+    return negative ? -value : value;
+}
+
+void StateTable::Load(const std::string& startDir) {
+    loaded_ = true;
+    stateList_.clear();
+    const std::string path = startDir + "/States.txt";
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error)) {
+        loaded_ = false;
+        return;
+    }
+    std::vector<std::string> lines = SplitTextLines(ReadWholeFile(path));
+    std::stable_sort(lines.begin(), lines.end(), LessIgnoringCase);
+    stateList_ = std::move(lines);
+}
+
+std::optional<std::string_view> StateTable::ValueFor(std::string_view key) const {
+    // A name ends at the first "=", so a key holding one names no entry.
+    if (key.find(kSeparator) != std::string_view::npos) return std::nullopt;
+    const std::string prefix = std::string(key) + kSeparator;
+    // Entries named key are exactly the lines that start with key + "=",
+    // and those stand together in the sorted list.
+    const auto first = std::lower_bound(stateList_.begin(), stateList_.end(), prefix,
+                                        [](const std::string& line, const std::string& p) {
+                                            return LessIgnoringCase(line, p);
+                                        });
+    if (first == stateList_.end() || !StartsWithIgnoringCase(*first, prefix)) return std::nullopt;
+    return std::string_view(*first).substr(prefix.size());
+}
+
+void StateTable::AppendStateField(std::string& record, std::string_view dxccNumber, std::string_view key) const {
+    if (!loaded_ || !IsUsEntity(LenientWholeNumber(dxccNumber))) return;
+    if (const auto value = ValueFor(key)) AppendField(record, "<State:", *value);
+}
+
+}  // namespace kestrane

@@ -1,0 +1,124 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConversionError.h"
+#include "StateTable.h"
+#include "TempDir.h"
+
+namespace kestrane {
+namespace {
+
+using namespace std::string_literals;
+using testing::TempDir;
+using testing::WriteBytes;
+
+class StateTableTest : public ::testing::Test {
+protected:
+    void Load(const std::string& contents) {
+        WriteBytes(dir.File("States.txt"), contents);
+        table.Load(dir.path().string());
+    }
+    std::string StateField(std::string_view number, std::string_view key) const {
+        std::string record;
+        table.AppendStateField(record, number, key);
+        return record;
+    }
+
+    TempDir dir;
+    StateTable table;
+};
+
+TEST_F(StateTableTest, UsEntitiesGetTheValueOfTheirKey) {
+    Load("NY=New York\r\nTX=Texas\r\n");
+    EXPECT_EQ(StateField("291", "tx"), "<State:5>Texas");
+    EXPECT_EQ(StateField("6", "TX"), "<State:5>Texas");
+    EXPECT_EQ(StateField("110", "TX"), "<State:5>Texas");
+    EXPECT_EQ(StateField("291", "CA"), "");
+    EXPECT_EQ(StateField("1", "TX"), "");
+    EXPECT_EQ(StateField("", "TX"), "");
+}
+
+TEST_F(StateTableTest, NumberTextIsReadLeniently) {
+    Load("TX=Texas");
+    EXPECT_EQ(StateField(" 291", "TX"), "<State:5>Texas");
+    EXPECT_EQ(StateField("+6", "TX"), "<State:5>Texas");
+    EXPECT_EQ(StateField("291abc", "TX"), "<State:5>Texas");
+    EXPECT_EQ(StateField("2910", "TX"), "");
+    EXPECT_EQ(StateField("99999999999999999999999", "TX"), "");
+}
+
+TEST_F(StateTableTest, EntryNamesAndValuesAreTakenAsTheyStand) {
+    Load("TX=Lone Star=State\nOK=\nCA = California\nFL");
+    EXPECT_EQ(table.ValueFor("TX"), "Lone Star=State");
+    EXPECT_EQ(StateField("291", "OK"), "<State:0>");
+    EXPECT_EQ(table.ValueFor("CA"), std::nullopt);
+    EXPECT_EQ(table.ValueFor("CA "), " California");
+    EXPECT_EQ(table.ValueFor("FL"), std::nullopt);
+    EXPECT_EQ(table.ValueFor("TX=Lone Star"), std::nullopt);
+}
+
+TEST_F(StateTableTest, RepeatedNameGivesTheFirstInSortedOrder) {
+    Load("TX=Texas\nTX=Tejas\n");
+    EXPECT_EQ(table.ValueFor("TX"), "Tejas");
+}
+
+TEST_F(StateTableTest, NamesThatSortAroundTheKeyDoNotHideIt) {
+    Load("TX0=zero\nTX-A=dash\ntx=texas\nTXA=letter\nT=t\n");
+    EXPECT_EQ(table.ValueFor("TX"), "texas");
+    EXPECT_EQ(table.ValueFor("txa"), "letter");
+    EXPECT_EQ(table.ValueFor("T"), "t");
+}
+
+TEST_F(StateTableTest, AnyLineEndAndTheFirstNulEndTheText) {
+    Load("\r\nAK=Alaska\rHI=Hawaii\n\nno entry\r\nWA=Washington\0GA=Georgia\n"s);
+    EXPECT_EQ(table.ValueFor("AK"), "Alaska");
+    EXPECT_EQ(table.ValueFor("HI"), "Hawaii");
+    EXPECT_EQ(table.ValueFor("WA"), "Washington");
+    EXPECT_EQ(table.ValueFor("GA"), std::nullopt);
+}
+
+TEST(TextLines, SplitOnEveryKindOfLineEnd) {
+    EXPECT_EQ(SplitTextLines("a\r\nb\rc\nd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitTextLines("a\n\n"), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(SplitTextLines("a\r\n"), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(SplitTextLines("").empty());
+}
+
+TEST_F(StateTableTest, EmptyFileIsLoadedAndMatchesNothing) {
+    Load("");
+    EXPECT_TRUE(table.StatesLoaded());
+    EXPECT_EQ(StateField("291", ""), "");
+}
+
+TEST_F(StateTableTest, NoFileOrAFolderOfThatNameLeavesTheTableUnloaded) {
+    table.Load(dir.path().string());
+    EXPECT_FALSE(table.StatesLoaded());
+    std::filesystem::create_directory(dir.path() / "States.txt");
+    table.Load(dir.path().string());
+    EXPECT_FALSE(table.StatesLoaded());
+}
+
+TEST_F(StateTableTest, FileHeldByAnotherProgramIsAClearErrorAndAnEmptyLoadedTable) {
+    WriteBytes(dir.File("States.txt"), "TX=Texas\n");
+    const int holder = ::open(dir.File("States.txt").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    try {
+        table.Load(dir.path().string());
+        ADD_FAILURE() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_NE(std::string(error.what()).find(dir.File("States.txt")), std::string::npos);
+    }
+    ::close(holder);
+    EXPECT_TRUE(table.StatesLoaded());
+    EXPECT_EQ(StateField("291", "TX"), "");
+}
+
+}  // namespace
+}  // namespace kestrane
