@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kestrane::countryfile {
+
+// A country file that cannot be turned into a lookup database. The message
+// names the line where that is known.
+class CountryFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace kestrane::countryfile

@@ -1,0 +1,45 @@
+#pragma once
+
+// Turns the entities of a country file into the two tables of a lookup
+// database:
+//   C_List  CID (Text)   the entity's primary prefix, "*" included
+//           ADIF (Long)  its DXCC number
+//           Name (Text)  its name
+//   Alias   pfx (Text)   a prefix, or an exact call with a slash
+//           cid (Text)   the CID of the entity that it belongs to
+// A pfx that several entities list with the same DXCC number becomes one
+// row, owned by the entity whose primary prefix has no "*" when there is
+// one (a "*" entity is only part of another entity), else by the first.
+// A pfx listed with different DXCC numbers keeps one row per number and is
+// reported as a conflict; the resolver then calls it ambiguous.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CountryCsv.h"
+#include "JetWriter.h"
+
+namespace kestrane::countryfile {
+
+struct PrefixOwner {
+    std::string cid;
+    std::int32_t dxcc = 0;
+};
+
+struct PrefixConflict {
+    std::string pfx;
+    std::vector<PrefixOwner> owners;  // one per DXCC number, in file order
+};
+
+struct LookupTables {
+    jet::Table countries;  // C_List
+    jet::Table aliases;    // Alias
+    std::vector<PrefixConflict> conflicts;
+};
+
+// Throws CountryFileError when there is no entity or two entities share a
+// primary prefix.
+LookupTables BuildLookupTables(const std::vector<CountryEntity>& entities);
+
+}  // namespace kestrane::countryfile

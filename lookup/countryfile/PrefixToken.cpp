@@ -1,0 +1,45 @@
+#include "PrefixToken.h"
+
+namespace kestrane::countryfile {
+
+namespace {
+
+char ClosingMarker(char opening) {
+    switch (opening) {
+        case '(': return ')';
+        case '[': return ']';
+        case '<': return '>';
+        case '{': return '}';
+        case '~': return '~';
+        default: return '\0';
+    }
+}
+
+}  // namespace
+
+std::string RemoveOverrides(std::string_view token) {
+    std::string out;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        const char closing = ClosingMarker(token[i]);
+        if (closing == '\0') {
+            out.push_back(token[i]);
+            continue;
+        }
+        const std::size_t end = token.find(closing, i + 1);
+        if (end == std::string_view::npos) break;
+        i = end;
+    }
+    return out;
+}
+
+std::optional<std::string> AliasFromToken(std::string_view token) {
+    const bool exactCall = !token.empty() && token.front() == '=';
+    if (exactCall) token.remove_prefix(1);
+    // Markers go first: a position override holds a slash of its own.
+    std::string alias = RemoveOverrides(token);
+    if (alias.empty()) return std::nullopt;
+    if (exactCall && alias.find('/') == std::string::npos) return std::nullopt;
+    return alias;
+}
+
+}  // namespace kestrane::countryfile

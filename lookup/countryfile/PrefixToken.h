@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrane::countryfile {
+
+// Removes the country file's override markers from a prefix-list token:
+// (nn) CQ zone, [nn] ITU zone, <lat/lon> position, {cc} continent and
+// ~tz~ UTC offset. An opened marker that never closes ends the token.
+std::string RemoveOverrides(std::string_view token);
+
+// The Alias pfx that a prefix-list token yields: a prefix as it stands, an
+// exact call ("=" in front) only when it contains a slash. The resolver
+// treats every Alias row as a prefix, so an exact call without a slash,
+// such as =AH6K for a mainland station, would capture AH6KO and every
+// other call that starts with it. Nothing for a token that is empty once
+// its markers are gone.
+std::optional<std::string> AliasFromToken(std::string_view token);
+
+}  // namespace kestrane::countryfile

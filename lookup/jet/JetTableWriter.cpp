@@ -1,0 +1,65 @@
+#include "JetTableWriter.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "JetColumnLayout.h"
+#include "JetDataPage.h"
+#include "JetRowEncoding.h"
+#include "JetTableDefinition.h"
+#include "JetUsageMap.h"
+
+namespace kestrane::jet {
+
+namespace {
+
+// Pages holding map rows belong to no table, so no reader mistakes them
+// for data.
+constexpr std::uint32_t kNoOwningTable = 0;
+
+std::vector<Bytes> EncodeRows(const StoredTable& table) {
+    const ColumnLayout layout = PlaceColumns(table.columns);
+    std::vector<Bytes> rows;
+    rows.reserve(table.rows.size());
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        rows.push_back(EncodeRow(layout, table.rows[i]));
+        if (rows.back().size() > kMaxRowSize) {
+            throw std::runtime_error("table \"" + table.name + "\", row " + std::to_string(i + 1) +
+                                     ": the row is too large for a page");
+        }
+    }
+    return rows;
+}
+
+std::vector<std::uint32_t> AppendDataPages(DatabaseImage& image, const StoredTable& table,
+                                           std::uint32_t definitionPage) {
+    std::vector<std::uint32_t> numbers;
+    for (const std::vector<Bytes>& pageRows : PackRowsIntoPages(EncodeRows(table))) {
+        numbers.push_back(image.Append(RenderDataPage(definitionPage, pageRows)));
+    }
+    return numbers;
+}
+
+}  // namespace
+
+TablePages ReserveTablePages(DatabaseImage& image) {
+    TablePages pages;
+    pages.mapPage = image.Reserve();
+    pages.definitionPage = image.Reserve();
+    return pages;
+}
+
+void WriteTable(DatabaseImage& image, const StoredTable& table, const TablePages& pages) {
+    const std::vector<std::uint32_t> dataPages = AppendDataPages(image, table, pages.definitionPage);
+    const std::vector<Bytes> maps{BuildUsageMap(dataPages, image), EmptyUsageMap()};
+    image.Set(pages.mapPage, RenderDataPage(kNoOwningTable, maps));
+
+    TableDefinitionFacts facts;
+    facts.rowCount = static_cast<std::uint32_t>(table.rows.size());
+    facts.usageMapPointer = PageRowPointer(pages.mapPage, 0);
+    facts.freeSpaceMapPointer = PageRowPointer(pages.mapPage, 1);
+    image.Set(pages.definitionPage, RenderTableDefinition(table, facts));
+}
+
+}  // namespace kestrane::jet

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kestrane::jet {
+
+// Writes small Jet 4 (Access 2000) database files: tables of Text and Long
+// Integer columns, NULLs included. Used to build lookup databases and test
+// fixtures.
+
+enum class ColumnType { Text, LongInteger };
+
+struct Column {
+    std::string name;
+    ColumnType type = ColumnType::Text;
+};
+
+// std::monostate is NULL; a Text cell holds single bytes (Latin-1), at most
+// 255 of them; a Long Integer cell holds any 32-bit value.
+using Cell = std::variant<std::monostate, std::string, std::int32_t>;
+using Row = std::vector<Cell>;
+
+struct Table {
+    std::string name;
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+};
+
+// Creates or replaces the file at path. Throws std::runtime_error with a
+// readable message when the tables are malformed or the file cannot be
+// written.
+void WriteJet4Database(const std::string& path, const std::vector<Table>& tables);
+
+}  // namespace kestrane::jet

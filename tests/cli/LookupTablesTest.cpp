@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CountryCsv.h"
+#include "CountryFileError.h"
+#include "LookupTables.h"
+
+namespace kestrane::countryfile {
+namespace {
+
+using jet::Row;
+
+LookupTables FromCsv(const char* csv) { return BuildLookupTables(ParseCountryCsv(csv)); }
+
+Row AliasRow(const char* pfx, const char* cid) { return Row{std::string(pfx), std::string(cid)}; }
+
+TEST(LookupTables, CountryListHoldsEveryEntity) {
+    const LookupTables tables = FromCsv(
+        "K,United States,291,NA,5,8,37.60,91.87,5.0,K W;\n"
+        "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9;\n");
+    EXPECT_EQ(tables.countries.name, "C_List");
+    ASSERT_EQ(tables.countries.columns.size(), 3u);
+    EXPECT_EQ(tables.countries.columns[0].name, "CID");
+    EXPECT_EQ(tables.countries.columns[1].name, "ADIF");
+    EXPECT_EQ(tables.countries.columns[1].type, jet::ColumnType::LongInteger);
+    EXPECT_EQ(tables.countries.columns[2].name, "Name");
+    EXPECT_EQ(tables.countries.rows,
+              (std::vector<Row>{{std::string("K"), std::int32_t{291}, std::string("United States")},
+                                {std::string("*IT9"), std::int32_t{248}, std::string("Sicily")}}));
+}
+
+TEST(LookupTables, AliasesAreThePrefixesAndTheExactCallsWithASlash) {
+    const LookupTables tables = FromCsv(
+        "KH6,Hawaii,110,OC,31,61,21.12,157.48,10.0,AH6 KH6(31) =AH6K(5)[8] =W1AW/KH6 =KH6/N0CALL<21/157>;\n");
+    EXPECT_EQ(tables.aliases.name, "Alias");
+    EXPECT_EQ(tables.aliases.columns[0].name, "pfx");
+    EXPECT_EQ(tables.aliases.columns[1].name, "cid");
+    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{AliasRow("AH6", "KH6"), AliasRow("KH6", "KH6"),
+                                                     AliasRow("W1AW/KH6", "KH6"), AliasRow("KH6/N0CALL", "KH6")}));
+    EXPECT_TRUE(tables.conflicts.empty());
+}
+
+TEST(LookupTables, SameNumberCollapsesToTheEntityOfItsOwn) {
+    // IT9 is listed by Italy and by its part Sicily: one row, Italy's.
+    const LookupTables tables = FromCsv(
+        "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9 IW9;\n"
+        "I,Italy,248,EU,15,28,42.82,-12.58,-1.0,I IT9 it9;\n");
+    EXPECT_EQ(tables.aliases.rows,
+              (std::vector<Row>{AliasRow("IT9", "I"), AliasRow("IW9", "*IT9"), AliasRow("I", "I")}));
+    EXPECT_TRUE(tables.conflicts.empty());
+}
+
+TEST(LookupTables, SameNumberAmongPartsKeepsTheFirst) {
+    const LookupTables tables = FromCsv(
+        "*GM/s,Shetland Islands,279,EU,14,27,60.50,1.50,0.0,=GB2ELH/LH;\n"
+        "*GM/x,Other Islands,279,EU,14,27,60.50,1.50,0.0,=GB2ELH/LH;\n");
+    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{AliasRow("GB2ELH/LH", "*GM/s")}));
+}
+
+TEST(LookupTables, DifferentNumbersKeepARowEachAndAreReported) {
+    const LookupTables tables = FromCsv(
+        "A1,First,1,EU,1,1,0,0,0,X1 A1;\n"
+        "B2,Second,2,EU,1,1,0,0,0,X1 B2;\n"
+        "*B3,Part of second,2,EU,1,1,0,0,0,X1;\n");
+    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{AliasRow("X1", "A1"), AliasRow("X1", "B2"),
+                                                     AliasRow("A1", "A1"), AliasRow("B2", "B2")}));
+    ASSERT_EQ(tables.conflicts.size(), 1u);
+    EXPECT_EQ(tables.conflicts[0].pfx, "X1");
+    ASSERT_EQ(tables.conflicts[0].owners.size(), 2u);
+    EXPECT_EQ(tables.conflicts[0].owners[0].cid, "A1");
+    EXPECT_EQ(tables.conflicts[0].owners[0].dxcc, 1);
+    EXPECT_EQ(tables.conflicts[0].owners[1].cid, "B2");
+    EXPECT_EQ(tables.conflicts[0].owners[1].dxcc, 2);
+}
+
+TEST(LookupTables, SharedPrimaryPrefixIsAnError) {
+    EXPECT_THROW(FromCsv("A1,First,1,EU,1,1,0,0,0,A1;\na1,Again,2,EU,1,1,0,0,0,A2;\n"), CountryFileError);
+}
+
+TEST(LookupTables, FileWithoutEntitiesIsAnError) { EXPECT_THROW(FromCsv("\n\n"), CountryFileError); }
+
+}  // namespace
+}  // namespace kestrane::countryfile

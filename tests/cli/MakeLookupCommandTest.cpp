@@ -1,0 +1,175 @@
+// Runs the built kestrane2adif-cli make-lookup and reads the database that
+// it writes back through libmdb.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "LibmdbReader.h"
+#include "TempDir.h"
+
+namespace kestrane::cli {
+namespace {
+
+using testing::TempDir;
+
+constexpr const char* kDebianCountryFile = "/usr/share/hamradio-files/cty.csv";
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+struct PipeCloser {
+    void operator()(FILE* pipe) const { ::pclose(pipe); }
+};
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+CommandResult RunCli(const std::string& arguments, const TempDir& dir) {
+    const std::string errFile = dir.File("stderr.txt");
+    const std::string command = Quoted(KESTRANE_CLI_PATH) + " " + arguments + " 2>" + Quoted(errFile);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+    CommandResult result;
+    std::array<char, 4096> buffer{};
+    std::size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), read);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = testing::ReadBytes(errFile);
+    return result;
+}
+
+std::string MakeLookup(const std::string& countryFile, const std::string& output) {
+    return "make-lookup " + Quoted(countryFile) + " " + Quoted(output);
+}
+
+// pfx -> cids, and CID -> ADIF, as libmdb reads them.
+std::multimap<std::string, std::string> AliasesOf(const std::string& path) {
+    std::multimap<std::string, std::string> aliases;
+    for (const jet::Row& row : testing::ReadTableWithLibmdb(path, "Alias").rows) {
+        aliases.emplace(std::get<std::string>(row.at(0)), std::get<std::string>(row.at(1)));
+    }
+    return aliases;
+}
+
+std::map<std::string, std::int32_t> CountriesOf(const std::string& path) {
+    std::map<std::string, std::int32_t> countries;
+    for (const jet::Row& row : testing::ReadTableWithLibmdb(path, "C_List").rows) {
+        countries[std::get<std::string>(row.at(0))] = std::get<std::int32_t>(row.at(1));
+    }
+    return countries;
+}
+
+std::int32_t DxccOfPrefix(const std::multimap<std::string, std::string>& aliases,
+                          const std::map<std::string, std::int32_t>& countries, const std::string& pfx) {
+    if (aliases.count(pfx) != 1) return -1;
+    return countries.at(aliases.find(pfx)->second);
+}
+
+TEST(MakeLookupCommand, BuildsBothTablesAndReportsConflicts) {
+    TempDir dir;
+    const std::string csv = dir.File("cty.csv");
+    testing::WriteBytes(csv,
+                        "KH6,Hawaii,110,OC,31,61,21.12,157.48,10.0,AH6 KH6 =AH6K(5)[8] =W1AW/KH6;\n"
+                        "K,United States,291,NA,5,8,37.60,91.87,5.0,K AH6 =N2NL/MM(7);\n");
+    const CommandResult result = RunCli(MakeLookup(csv, dir.File("lookup.mdb")), dir);
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("prefix \"AH6\" belongs to several DXCC entities: 110 (KH6) 291 (K)"),
+              std::string::npos)
+        << result.err;
+    const auto aliases = AliasesOf(dir.File("lookup.mdb"));
+    EXPECT_EQ(aliases, (std::multimap<std::string, std::string>{
+                           {"AH6", "KH6"}, {"AH6", "K"}, {"KH6", "KH6"}, {"W1AW/KH6", "KH6"}, {"K", "K"},
+                           {"N2NL/MM", "K"}}));
+    EXPECT_EQ(CountriesOf(dir.File("lookup.mdb")), (std::map<std::string, std::int32_t>{{"KH6", 110}, {"K", 291}}));
+}
+
+struct FailureCase {
+    const char* label;
+    const char* csv;         // nullptr: no country file at all
+    const char* output;      // relative to the test folder
+    int exitCode;
+    const char* messagePart;
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class MakeLookupFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(MakeLookupFailureTest, ExitsWithCodeAndMessage) {
+    TempDir dir;
+    const std::string csv = dir.File("cty.csv");
+    if (GetParam().csv != nullptr) testing::WriteBytes(csv, GetParam().csv);
+    const CommandResult result = RunCli(MakeLookup(csv, dir.File(GetParam().output)), dir);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+    EXPECT_NE(result.err.find(GetParam().messagePart), std::string::npos) << result.err;
+    EXPECT_FALSE(testing::FileExists(dir.File("lookup.mdb")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MakeLookupFailureTest,
+    ::testing::Values(
+        FailureCase{"MissingCountryFile", nullptr, "lookup.mdb", 1, "cannot read"},
+        FailureCase{"MalformedLine", "K,United States,291;\n", "lookup.mdb", 1, "line 1: expected 10"},
+        FailureCase{"NoEntity", "\n", "lookup.mdb", 1, "no entity"},
+        FailureCase{"OutputFolderMissing", "K,United States,291,NA,5,8,0,0,0,K;\n", "missing/lookup.mdb", 1,
+                    "cannot create"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MakeLookupCommand, UsageErrorsExitWithTwo) {
+    TempDir dir;
+    EXPECT_EQ(RunCli("", dir).exitCode, 2);
+    EXPECT_EQ(RunCli("make-lookup", dir).exitCode, 2);
+    EXPECT_EQ(RunCli("no-such-command", dir).exitCode, 2);
+    EXPECT_EQ(RunCli("make-lookup " + Quoted(kDebianCountryFile) + " a.mdb extra", dir).exitCode, 2);
+}
+
+TEST(MakeLookupCommand, HelpDescribesTheCommand) {
+    TempDir dir;
+    const CommandResult top = RunCli("--help", dir);
+    EXPECT_EQ(top.exitCode, 0);
+    EXPECT_NE(top.out.find("make-lookup"), std::string::npos);
+    const CommandResult sub = RunCli("make-lookup --help", dir);
+    EXPECT_EQ(sub.exitCode, 0);
+    EXPECT_NE(sub.out.find("COUNTRY_FILE"), std::string::npos);
+}
+
+TEST(MakeLookupCommand, DebianCountryFileGivesAWorkingLookup) {
+    TempDir dir;
+    const std::string output = dir.File("lookup.mdb");
+    const CommandResult result = RunCli(MakeLookup(kDebianCountryFile, output), dir);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const auto aliases = AliasesOf(output);
+    const auto countries = CountriesOf(output);
+    EXPECT_GT(countries.size(), 300u);
+    EXPECT_EQ(countries.at("K"), 291);
+    EXPECT_EQ(countries.at("DL"), 230);
+    EXPECT_EQ(countries.at("KH6"), 110);
+    for (const auto& [pfx, dxcc] : std::vector<std::pair<std::string, std::int32_t>>{
+             {"K", 291}, {"W", 291}, {"DL", 230}, {"DA", 230}, {"AH6", 110}, {"KH6", 110}}) {
+        EXPECT_EQ(DxccOfPrefix(aliases, countries, pfx), dxcc) << pfx;
+    }
+    // Exact calls without a slash stay out; those with one come in, markers gone.
+    EXPECT_EQ(aliases.count("AH6K"), 0u);
+    EXPECT_EQ(aliases.count("=AH6K"), 0u);
+    EXPECT_EQ(DxccOfPrefix(aliases, countries, "N2NL/MM"), 291);
+    for (const auto& [pfx, cid] : aliases) {
+        EXPECT_EQ(pfx.find_first_of("=()[]<>{}~"), std::string::npos) << pfx;
+        EXPECT_TRUE(countries.contains(cid)) << cid;
+    }
+}
+
+}  // namespace
+}  // namespace kestrane::cli

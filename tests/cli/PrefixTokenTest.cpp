@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "PrefixToken.h"
+
+namespace kestrane::countryfile {
+namespace {
+
+struct TokenCase {
+    const char* token;
+    std::optional<std::string> alias;
+};
+
+class AliasFromTokenTest : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(AliasFromTokenTest, YieldsTheExpectedAlias) { EXPECT_EQ(AliasFromToken(GetParam().token), GetParam().alias); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, AliasFromTokenTest,
+    ::testing::Values(
+        // Prefixes stand as they are, markers removed.
+        TokenCase{"KH6", "KH6"}, TokenCase{"AA0(4)[7]", "AA0"}, TokenCase{"VK9X{OC}", "VK9X"},
+        TokenCase{"R8(17)[31]<55.0/83.0>{AS}~-7.0~", "R8"}, TokenCase{"3D2/c", "3D2/c"},
+        // Exact calls only with a slash of their own.
+        TokenCase{"=N2NL/MM(7)", "N2NL/MM"}, TokenCase{"=IT9ACJ/I/BO", "IT9ACJ/I/BO"},
+        TokenCase{"=AH6K(5)[8]", std::nullopt}, TokenCase{"=AH6K", std::nullopt},
+        // A position override's slash does not count.
+        TokenCase{"=W1AW<41.7/72.7>", std::nullopt}, TokenCase{"=W1AW/KH6<21.0/157.0>", "W1AW/KH6"},
+        // Nothing left, or a marker that never closes.
+        TokenCase{"=", std::nullopt}, TokenCase{"", std::nullopt}, TokenCase{"(5)[8]", std::nullopt},
+        TokenCase{"K1(5", "K1"}, TokenCase{"=K1/P[", "K1/P"}));
+
+}  // namespace
+}  // namespace kestrane::countryfile

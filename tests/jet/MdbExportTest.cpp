@@ -1,0 +1,62 @@
+// The mdbtools command-line export reads the writer's files as well: it is
+// what people reach for to inspect a lookup database by hand.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "JetWriter.h"
+#include "TempDir.h"
+
+namespace kestrane::jet {
+namespace {
+
+struct PipeCloser {
+    void operator()(FILE* pipe) const { ::pclose(pipe); }
+};
+
+std::string RunAndCapture(const std::string& command) {
+    std::unique_ptr<FILE, PipeCloser> pipe(::popen(command.c_str(), "r"));
+    if (!pipe) throw std::runtime_error("cannot run " + command);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    std::size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) output.append(buffer.data(), read);
+    return output;
+}
+
+TEST(MdbExport, ExportsTheWrittenRowsAsCsv) {
+    testing::TempDir dir;
+    const std::string path = dir.File("export.mdb");
+    const Table table{"Alias",
+                      {{"pfx", ColumnType::Text}, {"cid", ColumnType::Text}, {"n", ColumnType::LongInteger}},
+                      {{std::string("KH6"), std::string("KH6"), std::int32_t{110}},
+                       {std::string("say \"hi\""), Cell{}, INT32_MIN},
+                       {std::string("\xE9t\xE9,x"), std::string("*IT9"), Cell{}},
+                       {std::string("3D2/c"), std::string("a;b"), INT32_MAX}}};
+    WriteJet4Database(path, {table});
+
+    // Text is quoted with inner quotes doubled, NULL is empty, and text
+    // comes out as UTF-8.
+    EXPECT_EQ(RunAndCapture("mdb-export '" + path + "' Alias"),
+              "pfx,cid,n\n"
+              "\"KH6\",\"KH6\",110\n"
+              "\"say \"\"hi\"\"\",,-2147483648\n"
+              "\"\xC3\xA9t\xC3\xA9,x\",\"*IT9\",\n"
+              "\"3D2/c\",\"a;b\",2147483647\n");
+}
+
+TEST(MdbExport, ListsOnlyTheUserTables) {
+    testing::TempDir dir;
+    const std::string path = dir.File("tables.mdb");
+    WriteJet4Database(path, {Table{"C_List", {{"CID", ColumnType::Text}}, {}},
+                             Table{"Alias", {{"pfx", ColumnType::Text}}, {}}});
+    EXPECT_EQ(RunAndCapture("mdb-tables -1 '" + path + "'"), "C_List\nAlias\n");
+}
+
+}  // namespace
+}  // namespace kestrane::jet
