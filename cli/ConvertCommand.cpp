@@ -1,0 +1,110 @@
+#include "ConvertCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+
+#include "Conversion.h"
+#include "DxccResolver.h"
+#include "ExitCodes.h"
+#include "LookupConnection.h"
+#include "StateTable.h"
+#include "SupportAddress.h"
+#include "TerminalObserver.h"
+
+namespace kestrane::cli {
+namespace {
+
+const std::map<std::string, DateOrder> kDateOrders = {{"MMDDYY", DateOrder::MMDDYY},
+                                                      {"DDMMYY", DateOrder::DDMMYY},
+                                                      {"YYMMDD", DateOrder::YYMMDD},
+                                                      {"YYDDMM", DateOrder::YYDDMM}};
+const std::map<std::string, Layout> kLayouts = {{"ver306", Layout::Ver306}, {"other", Layout::Other}};
+
+// Opens the lookup as choosing a log in the window does. False when the
+// database cannot be opened at all.
+bool OpenLookup(lookup::LookupConnection& connection, std::ostream& err) {
+    const lookup::LookupOpenResult opened = connection.OpenLookup();
+    if (opened.status == lookup::LookupStatus::OpenFailed) {
+        err << "Error opening database.\n" << opened.message << '\n';
+        return false;
+    }
+    if (opened.status == lookup::LookupStatus::TableEmpty) {
+        err << "Could not open lookup database. ADIF number will be by-passed.\n";
+    }
+    return true;
+}
+
+// A state table that cannot be read leaves contacts without a state field;
+// the run goes on, as the window does.
+void LoadStates(StateTable& states, const std::string& dataDir, std::ostream& err) {
+    try {
+        states.Load(dataDir);
+    } catch (const std::exception& error) {
+        err << error.what() << "; no state fields will be written.\n";
+    }
+}
+
+}  // namespace
+
+ConvertCommand::ConvertCommand(CLI::App& app)
+    : subcommand_(app.add_subcommand("convert", "Convert a .DAT or .TXT log into an ADIF file")) {
+    subcommand_->add_option("--operator", operatorCall_, "Your own call sign, written into every record")
+        ->required();
+    subcommand_->add_option("--date-order", dateOrder_, "Order of the date column of a .TXT log")
+        ->check(CLI::IsMember(kDateOrders, CLI::ignore_case));
+    subcommand_->add_option("--layout", layout_, "Column layout of a .TXT log")
+        ->check(CLI::IsMember(kLayouts, CLI::ignore_case));
+    subcommand_->add_option("--data-dir", dataDir_,
+                            "Folder with lookup.mdb and States.txt, where KSTR.ERR is written (default: current folder)");
+    subcommand_->add_option("SOURCE", source_, "The log to convert (.DAT or .TXT)")->required();
+    subcommand_->add_option("OUTPUT", output_, "The ADIF file to write")->required();
+}
+
+bool ConvertCommand::Chosen() const { return subcommand_->parsed(); }
+
+int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
+    const SourceKind kind = ClassifySource(source_);
+    if (kind == SourceKind::None) {
+        err << "convert: " << source_ << ": the source must be a .DAT or a .TXT log\n";
+        return kExitUsage;
+    }
+    RunChoices choices{source_, output_, operatorCall_, std::nullopt, Layout::None};
+    if (kind == SourceKind::CommaSeparated) {
+        if (dateOrder_.empty() || layout_.empty()) {
+            err << "convert: a .TXT log needs --date-order and --layout\n";
+            return kExitUsage;
+        }
+        choices.dateOrder = kDateOrders.at(dateOrder_);
+        choices.layout = kLayouts.at(layout_);
+    }
+
+    const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
+    lookup::LookupConnection connection(dataDir);
+    if (!OpenLookup(connection, err)) return kExitError;
+    StateTable states;
+    LoadStates(states, dataDir, err);
+
+    DxccResolver resolver(connection);
+    TerminalObserver observer(err, errIsTerminal);
+    Conversion conversion(dataDir, resolver, observer, std::string(DefaultSupportAddress()));
+    if (states.StatesLoaded()) conversion.SetStateSource(&states);
+    try {
+        const RunSummary summary = conversion.Start(choices);
+        observer.EndProgress();
+        err << summary.recordsWritten << " QSO's written.\n";
+        if (summary.problems > 0) {
+            err << summary.problems << " record(s) had problems. See " << conversion.Problems().Path() << '\n';
+        }
+        return kExitOk;
+    } catch (const std::exception& error) {
+        observer.EndProgress();
+        err << "convert: " << error.what() << '\n';
+        return kExitError;
+    }
+}
+
+}  // namespace kestrane::cli

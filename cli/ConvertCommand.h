@@ -1,0 +1,34 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace kestrane::cli {
+
+// "convert": the same conversion as the window's Start, for big logs,
+// scripts and machines without a desktop. The data folder stands for the
+// window's start-up folder: lookup.mdb and States.txt are read there and
+// KSTR.ERR is written there.
+class ConvertCommand {
+public:
+    explicit ConvertCommand(CLI::App& app);
+
+    bool Chosen() const;
+    // Runs the conversion; returns an exit code (ExitCodes.h).
+    int Run(std::ostream& err, bool errIsTerminal) const;
+
+private:
+    CLI::App* subcommand_;
+    std::string operatorCall_;
+    std::string dateOrder_;
+    std::string layout_;
+    std::string dataDir_;
+    std::string source_;
+    std::string output_;
+};
+
+}  // namespace kestrane::cli

@@ -1,0 +1,31 @@
+// kestrane2adif-cli: the batch command. Each subcommand lives in its own
+// file; main only parses the command line and runs the chosen one.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include <unistd.h>
+
+#include "ConvertCommand.h"
+#include "ExitCodes.h"
+#include "MakeLookupCommand.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Kestrane to ADIF Converter, batch command", "kestrane2adif-cli"};
+    app.require_subcommand(1);
+    const kestrane::cli::ConvertCommand convert(app);
+    const kestrane::cli::MakeLookupCommand makeLookup(app);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Prints help for --help, the reason otherwise.
+        const int code = app.exit(error);
+        return code == 0 ? kestrane::cli::kExitOk : kestrane::cli::kExitUsage;
+    }
+
+    if (convert.Chosen()) return convert.Run(std::cerr, ::isatty(STDERR_FILENO) == 1);
+    if (makeLookup.Chosen()) return makeLookup.Run(std::cout, std::cerr);
+    return kestrane::cli::kExitUsage;
+}

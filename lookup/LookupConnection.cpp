@@ -1,0 +1,42 @@
+#include "LookupConnection.h"
+
+#include <exception>
+
+namespace kestrane::lookup {
+namespace {
+
+constexpr const char* kConnectWithoutPassword = ";pwd=";
+constexpr const char* kWholeAliasTable = "Select * from Alias";
+constexpr const char* kWholeCountryTable = "Select * from C_List";
+
+}  // namespace
+
+LookupConnection::LookupConnection(std::string startDir)
+    : databasePath_(std::move(startDir) + "/lookup.mdb"), fileLocks_(std::make_shared<FileLockRegistry>()) {}
+
+LookupOpenResult LookupConnection::OpenLookup() {
+    LookupOpenResult result{LookupStatus::Available, {}};
+    dbEngine_ = DbEngine::Create(fileLocks_);
+    try {
+        db_ = dbEngine_.OpenDatabase(databasePath_, true, false, kConnectWithoutPassword);
+    } catch (const std::exception& error) {
+        // Only this step is guarded: the caller shows the reason and ends.
+        return {LookupStatus::OpenFailed, error.what()};
+    }
+    aliasSet_ = db_.OpenRecordSet(kWholeAliasTable);
+    if (aliasSet_.RecordCount() < 1) result.status = LookupStatus::TableEmpty;
+    // The country table is opened whatever the alias table held.
+    countrySet_ = db_.OpenRecordSet(kWholeCountryTable);
+    if (countrySet_.RecordCount() < 1) result.status = LookupStatus::TableEmpty;
+    return result;
+}
+
+void LookupConnection::CloseLookup() {
+    if (!db_.IsEmpty()) db_.Close();
+    db_ = Database();
+    dbEngine_ = DbEngine();
+    countrySet_ = Recordset();
+    aliasSet_ = Recordset();
+}
+
+}  // namespace kestrane::lookup

@@ -1,0 +1,27 @@
+#include "Database.h"
+
+#include "HandleState.h"
+#include "Statement.h"
+
+namespace kestrane::lookup {
+
+Database Database::InMemory(std::vector<TableData> tables) {
+    auto state = std::make_shared<DatabaseState>();
+    state->data = std::make_shared<const LoadedDatabase>(std::move(tables));
+    return Database(std::move(state));
+}
+
+Recordset Database::OpenRecordSet(std::string_view statement) const {
+    if (!state_) ThrowEmptyReference("OpenRecordSet", "database");
+    ThrowIfClosed(*state_, "OpenRecordSet");
+    QueryResult result = QueryResult::Run(*state_->data, ParseStatement(statement));
+    return Recordset(std::make_shared<RecordsetState>(RecordsetState{state_, std::move(result)}));
+}
+
+void Database::Close() const {
+    if (!state_) ThrowEmptyReference("Close", "database");
+    state_->open = false;
+    state_->lock.reset();
+}
+
+}  // namespace kestrane::lookup

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Recordset.h"
+#include "TableData.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace kestrane::lookup {
+
+struct DatabaseState;
+
+// An open database: its tables, read once when it was opened, and the lock
+// on its file. A reference: copies share the database. A
+// default-constructed Database is empty and every operation on it throws
+// DatabaseError.
+class Database {
+public:
+    Database() = default;
+
+    // A database whose tables are given rather than read from a file; for
+    // tests and measurements of the query engine.
+    static Database InMemory(std::vector<TableData> tables);
+
+    // Runs a statement (see Statement.h) and returns its result. Throws
+    // DatabaseError when the statement is malformed, names an unknown table
+    // or field, or the database has been closed.
+    Recordset OpenRecordSet(std::string_view statement) const;
+
+    // Closes the database and releases the lock on its file. Its results
+    // can no longer be used. Closing a closed database does nothing.
+    void Close() const;
+
+    bool IsEmpty() const { return !state_; }
+
+private:
+    friend class DbEngine;
+    explicit Database(std::shared_ptr<DatabaseState> state) : state_(std::move(state)) {}
+
+    std::shared_ptr<DatabaseState> state_;
+};
+
+}  // namespace kestrane::lookup

@@ -1,0 +1,77 @@
+#include "FileLock.h"
+
+#include "DatabaseError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace kestrane::lookup {
+namespace {
+
+[[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
+    throw DatabaseError("Cannot open the database file " + path + ": " + reason + ".");
+}
+
+int OpenForReading(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) throw DatabaseError("Could not find the database file " + path + ".");
+        CannotOpen(path, std::strerror(errno));
+    }
+    return fd;
+}
+
+// Holds a descriptor until it is handed over to a FileLock.
+struct PendingDescriptor {
+    int fd;
+    ~PendingDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    int Release() { return std::exchange(fd, -1); }
+};
+
+void LockOrThrow(int fd, bool exclusive, const std::string& path) {
+    int result;
+    do {
+        result = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return;
+    if (errno == EWOULDBLOCK) CannotOpen(path, "it is in use by another program");
+    CannotOpen(path, std::string("it cannot be locked: ") + std::strerror(errno));
+}
+
+}  // namespace
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+}
+
+std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path, bool exclusive) {
+    PendingDescriptor file{OpenForReading(path)};
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) CannotOpen(path, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) CannotOpen(path, "it is not a file");
+    const FileIdentity identity{info.st_dev, info.st_ino};
+
+    const std::lock_guard<std::mutex> guard(mutex_);
+    std::erase_if(locks_, [](const auto& entry) { return entry.second.expired(); });
+    if (std::shared_ptr<FileLock> held = locks_[identity].lock()) {
+        if (exclusive && !held->Exclusive()) CannotOpen(path, "it is already open for shared use");
+        return held;
+    }
+    LockOrThrow(file.fd, exclusive, path);
+    auto lock = std::make_shared<FileLock>(file.Release(), exclusive);
+    locks_[identity] = lock;
+    return lock;
+}
+
+}  // namespace kestrane::lookup

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace kestrane::lookup {
+
+// An open database file with an advisory lock (flock) on it: exclusive, so
+// that no other program can open it while it is held, or shared. The lock
+// goes with the descriptor when the object is destroyed.
+class FileLock {
+public:
+    FileLock(int fd, bool exclusive) : fd_(fd), exclusive_(exclusive) {}
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    int Descriptor() const { return fd_; }
+    bool Exclusive() const { return exclusive_; }
+
+private:
+    int fd_;
+    bool exclusive_;
+};
+
+// The locks that one program holds. A program that opens a file it has
+// already locked shares the lock it holds instead of fighting itself: the
+// lookup connection opens its database anew each time a log is chosen,
+// while the previous database may still be referenced.
+class FileLockRegistry {
+public:
+    // Opens the file at path and locks it, or shares this registry's live
+    // lock on the same file. Throws DatabaseError with a readable message
+    // when the file is missing, unreadable, not a plain file, or locked by
+    // another program.
+    std::shared_ptr<FileLock> Acquire(const std::string& path, bool exclusive);
+
+private:
+    using FileIdentity = std::pair<unsigned long long, unsigned long long>;  // device, inode
+
+    std::mutex mutex_;
+    std::map<FileIdentity, std::weak_ptr<FileLock>> locks_;
+};
+
+}  // namespace kestrane::lookup

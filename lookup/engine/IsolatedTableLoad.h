@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TableData.h"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kestrane::lookup {
+
+// Bounds on the table reader process.
+struct ReaderLimits {
+    std::chrono::milliseconds wallTime{20000};
+    unsigned cpuSeconds = 15;
+    std::size_t answerBytes = std::size_t{512} << 20;
+    // Address space of the reader beyond twice the file size; not applied
+    // in sanitizer builds, whose shadow memory needs far more.
+    std::size_t spareAddressSpace = std::size_t{1} << 30;
+};
+
+// Reads the user tables of the Jet database open at fileDescriptor in a
+// short-lived child process: libmdb runs there, so that a crash, a hang or
+// runaway memory on a damaged file ends only that process. The child sends
+// its answer through a pipe; every byte of it is checked here.
+//
+// Throws DatabaseError naming displayPath when the file cannot be read or
+// is damaged.
+std::vector<TableData> LoadTablesIsolated(int fileDescriptor, const std::string& displayPath,
+                                          const ReaderLimits& limits = {});
+
+}  // namespace kestrane::lookup

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace kestrane::lookup {
+
+// Reads every user table of a Jet 3 or Jet 4 database whose bytes are held
+// in memory, through libmdb, and returns the encoded answer of TableStream.h:
+// the tables, or the reason why they could not be read.
+//
+// libmdb is not safe on damaged files: call this only where a crash or a
+// hang does no harm, that is in the table reader process (IsolatedTableLoad)
+// or in a fuzzer. The environment must have been prepared with
+// PrepareJetReaderEnvironment first. An answer that would grow past
+// answerLimit bytes is replaced by a failure.
+std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit);
+
+// Makes libmdb hand out text as UTF-8 (which the reader turns into single
+// bytes) and read Jet 3 text byte for byte; switches off its debug options.
+// Changes the environment of the calling process.
+void PrepareJetReaderEnvironment();
+
+}  // namespace kestrane::lookup

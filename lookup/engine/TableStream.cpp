@@ -1,0 +1,160 @@
+#include "TableStream.h"
+
+#include "DatabaseError.h"
+
+#include <cstdint>
+
+namespace kestrane::lookup {
+namespace {
+
+constexpr std::string_view kTablesTag = "KTB1";
+constexpr std::string_view kFailureTag = "KER1";
+constexpr std::size_t kCountOffset = 4;
+
+void AppendU32(std::string& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void AppendText(std::string& out, std::string_view text) {
+    AppendU32(out, static_cast<std::uint32_t>(text.size()));
+    out.append(text);
+}
+
+// Reads the answer front to back; any read past its end is malformed.
+class AnswerReader {
+public:
+    explicit AnswerReader(std::string_view bytes) : bytes_(bytes) {}
+
+    std::string_view Take(std::size_t count) {
+        if (count > bytes_.size()) Malformed();
+        const std::string_view taken = bytes_.substr(0, count);
+        bytes_.remove_prefix(count);
+        return taken;
+    }
+
+    std::uint8_t U8() { return static_cast<std::uint8_t>(Take(1)[0]); }
+
+    std::uint32_t U32() {
+        const std::string_view raw = Take(4);
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(raw[i]);
+        return value;
+    }
+
+    std::string Text() { return std::string(Take(U32())); }
+
+    // A count of items that each take at least minimumBytes must fit in what
+    // is left; checked before anything is reserved for them.
+    std::uint32_t Count(std::size_t minimumBytes) {
+        const std::uint32_t count = U32();
+        if (minimumBytes > 0 && count > bytes_.size() / minimumBytes) Malformed();
+        return count;
+    }
+
+    bool AtEnd() const { return bytes_.empty(); }
+
+    [[noreturn]] static void Malformed() {
+        throw DatabaseError("the answer of the table reader is malformed");
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+ColumnInfo ReadColumn(AnswerReader& reader) {
+    ColumnInfo column;
+    column.name = reader.Text();
+    const std::uint8_t kind = reader.U8();
+    if (kind > static_cast<std::uint8_t>(ColumnKind::Other)) AnswerReader::Malformed();
+    column.kind = static_cast<ColumnKind>(kind);
+    return column;
+}
+
+Cell ReadCell(AnswerReader& reader) {
+    switch (reader.U8()) {
+        case 0:
+            return std::nullopt;
+        case 1:
+            return reader.Text();
+        default:
+            AnswerReader::Malformed();
+    }
+}
+
+TableData ReadTable(AnswerReader& reader) {
+    TableData table;
+    table.name = reader.Text();
+    const std::uint32_t columnCount = reader.Count(5);
+    if (columnCount == 0) AnswerReader::Malformed();
+    table.columns.reserve(columnCount);
+    for (std::uint32_t i = 0; i < columnCount; ++i) table.columns.push_back(ReadColumn(reader));
+    // Every cell takes at least one byte, so rows * columns cannot exceed
+    // the bytes left; this also keeps the product far from overflow.
+    const std::uint32_t rowCount = reader.Count(columnCount);
+    const std::size_t cellCount = std::size_t{rowCount} * columnCount;
+    table.cells.reserve(cellCount);
+    for (std::size_t i = 0; i < cellCount; ++i) table.cells.push_back(ReadCell(reader));
+    return table;
+}
+
+}  // namespace
+
+std::string BeginTables() {
+    std::string answer(kTablesTag);
+    AppendU32(answer, 0);
+    return answer;
+}
+
+void AppendTable(std::string& answer, const TableData& table) {
+    AppendText(answer, table.name);
+    AppendU32(answer, static_cast<std::uint32_t>(table.columns.size()));
+    for (const ColumnInfo& column : table.columns) {
+        AppendText(answer, column.name);
+        answer += static_cast<char>(column.kind);
+    }
+    AppendU32(answer, static_cast<std::uint32_t>(table.RowCount()));
+    for (const Cell& cell : table.cells) {
+        answer += static_cast<char>(cell ? 1 : 0);
+        if (cell) AppendText(answer, *cell);
+    }
+}
+
+void FinishTables(std::string& answer, std::size_t tableCount) {
+    std::string count;
+    AppendU32(count, static_cast<std::uint32_t>(tableCount));
+    answer.replace(kCountOffset, 4, count);
+}
+
+std::string EncodeTables(const std::vector<TableData>& tables) {
+    std::string answer = BeginTables();
+    for (const TableData& table : tables) AppendTable(answer, table);
+    FinishTables(answer, tables.size());
+    return answer;
+}
+
+std::string EncodeReadFailure(std::string_view reason) {
+    std::string answer(kFailureTag);
+    AppendText(answer, reason);
+    return answer;
+}
+
+TableAnswer DecodeTableAnswer(std::string_view answer) {
+    AnswerReader reader(answer);
+    const std::string_view tag = reader.Take(4);
+    TableAnswer result;
+    if (tag == kFailureTag) {
+        result.failure = reader.Text();
+        if (result.failure.empty()) AnswerReader::Malformed();
+    } else if (tag == kTablesTag) {
+        // Each table takes at least its name length, a column and a row count.
+        const std::uint32_t tableCount = reader.Count(4 + 4 + 5 + 4);
+        result.tables.reserve(tableCount);
+        for (std::uint32_t i = 0; i < tableCount; ++i) result.tables.push_back(ReadTable(reader));
+    } else {
+        AnswerReader::Malformed();
+    }
+    if (!reader.AtEnd()) AnswerReader::Malformed();
+    return result;
+}
+
+}  // namespace kestrane::lookup

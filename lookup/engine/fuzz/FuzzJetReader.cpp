@@ -1,0 +1,24 @@
+// Runs libmdb on the input in this process, as the table reader process
+// does, then decodes its answer and queries the tables. Finds the damaged
+// files on which libmdb itself fails: those are what the reader process
+// exists for.
+#include "FuzzQueries.h"
+#include "engine/JetTableReader.h"
+#include "engine/TableStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kestrane::lookup::PrepareJetReaderEnvironment();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kestrane::lookup;
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    const TableAnswer answer = DecodeTableAnswer(ReadJetTables(bytes, std::size_t{64} << 20));
+    if (answer.failure.empty()) RunLookupQueries(Database::InMemory(answer.tables));
+    return 0;
+}

@@ -1,0 +1,55 @@
+// The whole open path as the program runs it: the input becomes a file,
+// which the engine opens (reading it in its reader process) and queries.
+// Whatever libmdb does with the file, this process must only ever see a
+// DatabaseError.
+#include "FuzzQueries.h"
+#include "engine/DbEngine.h"
+#include "engine/FileLock.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A temporary file holding one input, removed afterwards.
+class InputFile {
+public:
+    InputFile(const std::uint8_t* data, std::size_t size) {
+        const int fd = ::mkstemp(path_.data());
+        if (fd < 0) std::abort();
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t written = ::write(fd, data + done, size - done);
+            if (written <= 0) std::abort();
+            done += static_cast<std::size_t>(written);
+        }
+        ::close(fd);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile() { ::unlink(path_.c_str()); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_ = "/tmp/kestrane-fuzz-XXXXXX";
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kestrane::lookup;
+    const InputFile file(data, size);
+    try {
+        const Database db = DbEngine::Create(nullptr).OpenDatabase(file.Path(), true, false, ";pwd=");
+        RunLookupQueries(db);
+        db.Close();
+    } catch (const DatabaseError&) {
+        // the expected answer to a damaged file
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The answer of the table reader process is untrusted: any bytes at all
+// must decode into tables or be rejected, and the tables must be queryable.
+#include "FuzzQueries.h"
+#include "engine/TableStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kestrane::lookup;
+    try {
+        const TableAnswer answer = DecodeTableAnswer(std::string_view(reinterpret_cast<const char*>(data), size));
+        if (answer.failure.empty()) RunLookupQueries(Database::InMemory(answer.tables));
+    } catch (const DatabaseError&) {
+        // malformed answer
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+#include "DxccResolver.h"
+
+#include <algorithm>
+
+#include "ConversionError.h"
+#include "PortablePart.h"
+#include "engine/Statement.h"
+
+namespace kestrane {
+
+DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
+    DxccLookup result;
+    if (call.empty()) {
+        result.problem = "Could not find country for ";
+        return result;
+    }
+    ReopenWhenClosed();
+
+    std::string probe = call;
+    std::replace(probe.begin(), probe.end(), '\\', '/');
+    bool wholeCallFound = false;
+    if (probe.find('/') != std::string::npos) {
+        wholeCallFound = QueryAlias(probe).RecordCount() >= 1;
+        if (!wholeCallFound) {
+            if (IsMaritimeOrAeronauticalMobile(probe)) return result;
+            const std::string part = ChoosePortablePart(probe);
+            if (part.empty()) {
+                result.problem = "Could not determine which part of " + probe + " to use.";
+                return result;
+            }
+            probe = part;
+        }
+    }
+    if (!wholeCallFound) probe = LongestKnownPrefix(probe);
+
+    const std::int64_t rows = connection_.AliasSet().RecordCount();
+    if (rows > 1) {
+        result.problem = "Ambiguous PFX: " + probe + " for " + call;
+    } else if (rows == 1) {
+        result.number = CountryNumber();
+    } else {
+        result.problem = "Could not find country for " + call;
+    }
+    return result;
+}
+
+const lookup::Recordset& DxccResolver::QueryAlias(const std::string& probe) {
+    connection_.SetAliasSet(connection_.Db().OpenRecordSet(
+        "Select * from Alias where pfx = " + lookup::QuoteLiteral(probe) + " order by cid, pfx"));
+    return connection_.AliasSet();
+}
+
+std::string DxccResolver::LongestKnownPrefix(std::string probe) {
+    while (!probe.empty()) {
+        const lookup::Recordset& found = QueryAlias(probe);
+        if (found.RecordCount() > 0) {
+            found.MoveLast();
+            found.MoveFirst();
+            break;
+        }
+        probe.pop_back();
+    }
+    return probe;
+}
+
+std::string DxccResolver::CountryNumber() {
+    const std::optional<std::string> countryId = connection_.AliasSet().Fields("cid").value();
+    // A row without a country identifier names no country.
+    if (!countryId) return {};
+    const lookup::Recordset& countries = connection_.CountrySet();
+    countries.FindFirst("CID = " + lookup::QuoteLiteral(*countryId));
+    if (countries.NoMatch()) return {};
+    return countries.Fields("ADIF").value().value_or(std::string());
+}
+
+void DxccResolver::ReopenWhenClosed() {
+    if (!connection_.Db().IsEmpty()) return;
+    // A run started again after the previous run closed the connection.
+    const lookup::LookupOpenResult opened = connection_.OpenLookup();
+    if (opened.status == lookup::LookupStatus::OpenFailed) {
+        throw ConversionError("Cannot open the lookup database \"" + connection_.DatabasePath() +
+                              "\": " + opened.message);
+    }
+}
+
+}  // namespace kestrane

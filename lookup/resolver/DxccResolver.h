@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "CountryResolver.h"
+#include "LookupConnection.h"
+
+namespace kestrane {
+
+// Resolves a call sign to its DXCC entity through the lookup connection:
+// first an alias for the whole call (calls with a slash), else the side of
+// the slash that names the country, then the longest prefix that table
+// Alias knows; the country identifier found there leads to the DXCC number
+// in table C_List.
+class DxccResolver : public CountryResolver {
+public:
+    explicit DxccResolver(lookup::LookupConnection& connection) : connection_(connection) {}
+
+    DxccLookup LookupDxcc(const std::string& call) override;
+    void CloseLookup() override { connection_.CloseLookup(); }
+
+private:
+    // Replaces the connection's alias result with the rows whose pfx is probe.
+    const lookup::Recordset& QueryAlias(const std::string& probe);
+    // Longest leading part of probe that has Alias rows; empty when none.
+    std::string LongestKnownPrefix(std::string probe);
+    // The number of the country that the single current alias row names.
+    std::string CountryNumber();
+    void ReopenWhenClosed();
+
+    lookup::LookupConnection& connection_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "LookupConnection.h"
+#include "engine/DatabaseError.h"
+
+#include "LookupFixture.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace kestrane::lookup {
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+void ExpectAllEmpty(const LookupConnection& lookup) {
+    EXPECT_TRUE(lookup.Engine().IsEmpty());
+    EXPECT_TRUE(lookup.Db().IsEmpty());
+    EXPECT_TRUE(lookup.AliasSet().IsEmpty());
+    EXPECT_TRUE(lookup.CountrySet().IsEmpty());
+}
+
+struct TableCase {
+    std::string name;
+    std::vector<AliasRow> aliases;
+    std::vector<CountryRow> countries;
+    LookupStatus expected;
+};
+
+TEST(LookupConnection, AvailableOnlyWhenBothTablesHoldRows) {
+    const std::vector<TableCase> cases = {
+        {"both hold rows", SomeAliases(), SomeCountries(), LookupStatus::Available},
+        {"Alias empty", {}, SomeCountries(), LookupStatus::TableEmpty},
+        {"C_List empty", SomeAliases(), {}, LookupStatus::TableEmpty},
+        {"both empty", {}, {}, LookupStatus::TableEmpty},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        WriteLookup(folder, {AliasTable(c.aliases), CountryTable(c.countries)});
+        LookupConnection lookup(folder.Folder());
+        const LookupOpenResult result = lookup.OpenLookup();
+        EXPECT_EQ(result.status, c.expected);
+        EXPECT_EQ(result.Available(), c.expected == LookupStatus::Available);
+        EXPECT_TRUE(result.message.empty());
+        // Both results stay open, whatever they hold.
+        EXPECT_FALSE(lookup.Engine().IsEmpty());
+        EXPECT_FALSE(lookup.Db().IsEmpty());
+        EXPECT_EQ(lookup.AliasSet().RecordCount(), static_cast<std::int64_t>(c.aliases.size()));
+        EXPECT_EQ(lookup.CountrySet().RecordCount(), static_cast<std::int64_t>(c.countries.size()));
+        lookup.CloseLookup();
+        ExpectAllEmpty(lookup);
+    }
+}
+
+TEST(LookupConnection, TheResolverCanQueryReplaceAndSearch) {
+    const TempFolder folder;
+    WriteSomeLookup(folder);
+    LookupConnection lookup(folder.Folder());
+    ASSERT_TRUE(lookup.OpenLookup().Available());
+    lookup.SetAliasSet(lookup.Db().OpenRecordSet("Select * from Alias where pfx = \"VP2E\" order by cid, pfx"));
+    ASSERT_EQ(lookup.AliasSet().RecordCount(), 2);  // the full count, before MoveLast
+    const std::optional<std::string> cid = lookup.AliasSet().Fields("cid").value();
+    ASSERT_EQ(cid, "VP2E");
+    lookup.CountrySet().FindFirst("CID = \"vp2e\"");
+    ASSERT_FALSE(lookup.CountrySet().NoMatch());
+    EXPECT_EQ(lookup.CountrySet().Fields("ADIF").value(), "12");
+}
+
+TEST(LookupConnection, AFileThatCannotBeOpenedIsReportedWithTheEngineMessage) {
+    const TempFolder folder;
+    LookupConnection absent(folder.Folder());
+    const LookupOpenResult missing = absent.OpenLookup();
+    EXPECT_EQ(missing.status, LookupStatus::OpenFailed);
+    EXPECT_TRUE(Contains(missing.message, folder.Path("lookup.mdb"))) << missing.message;
+    EXPECT_FALSE(absent.Engine().IsEmpty());  // the new engine stays
+    EXPECT_TRUE(absent.Db().IsEmpty());
+    EXPECT_TRUE(absent.AliasSet().IsEmpty());
+
+    const std::string good = WriteSomeLookup(folder, "good.mdb");
+    const std::uintmax_t size = std::filesystem::file_size(good);
+    std::filesystem::copy_file(good, folder.Path("lookup.mdb"));
+    std::filesystem::resize_file(folder.Path("lookup.mdb"), size / 2);
+    LookupConnection truncated(folder.Folder());
+    const LookupOpenResult damaged = truncated.OpenLookup();
+    EXPECT_EQ(damaged.status, LookupStatus::OpenFailed);
+    EXPECT_TRUE(Contains(damaged.message, "damaged")) << damaged.message;
+}
+
+TEST(LookupConnection, AMissingTableIsAnErrorAfterTheDatabaseOpened) {
+    const TempFolder folder;
+    WriteLookup(folder, {AliasTable(SomeAliases())});
+    LookupConnection lookup(folder.Folder());
+    EXPECT_THROW(lookup.OpenLookup(), DatabaseError);
+    EXPECT_FALSE(lookup.Db().IsEmpty());
+    EXPECT_EQ(lookup.AliasSet().RecordCount(), 5);  // set before the failing step
+    EXPECT_TRUE(lookup.CountrySet().IsEmpty());
+}
+
+TEST(LookupConnection, CloseLookupClosesTheDatabaseAndIsHarmlessWhenClosed) {
+    const TempFolder folder;
+    const std::string path = WriteSomeLookup(folder);
+    LookupConnection lookup(folder.Folder());
+    lookup.CloseLookup();  // nothing open
+    ExpectAllEmpty(lookup);
+
+    ASSERT_TRUE(lookup.OpenLookup().Available());
+    const Recordset keptByOthers = lookup.CountrySet();
+    lookup.CloseLookup();
+    ExpectAllEmpty(lookup);
+    EXPECT_THROW(keptByOthers.RecordCount(), DatabaseError);  // its database was closed
+    lookup.CloseLookup();  // twice in a row
+    ExpectAllEmpty(lookup);
+
+    const int outsider = ::open(path.c_str(), O_RDONLY);
+    EXPECT_EQ(::flock(outsider, LOCK_EX | LOCK_NB), 0);  // the lock went with the close
+    ::close(outsider);
+}
+
+TEST(LookupConnection, OpeningAgainReplacesEverythingWithoutClosing) {
+    const TempFolder folder;
+    WriteSomeLookup(folder);
+    LookupConnection lookup(folder.Folder());
+    ASSERT_TRUE(lookup.OpenLookup().Available());
+    const Database first = lookup.Db();
+    const Recordset firstAliases = lookup.AliasSet();
+    ASSERT_TRUE(lookup.OpenLookup().Available());  // the program's own lock does not block it
+    EXPECT_EQ(firstAliases.RecordCount(), 5);        // not closed
+
+    std::filesystem::remove(folder.Path("lookup.mdb"));
+    const LookupOpenResult failed = lookup.OpenLookup();
+    EXPECT_EQ(failed.status, LookupStatus::OpenFailed);
+    EXPECT_EQ(lookup.AliasSet().RecordCount(), 5);  // what the references held stays
+    EXPECT_EQ(lookup.CountrySet().RecordCount(), 5);
+    EXPECT_FALSE(lookup.Db().IsEmpty());
+}
+
+TEST(LookupConnection, ADatabaseLockedByAnotherProgramCannotBeOpened) {
+    const TempFolder folder;
+    const std::string path = WriteSomeLookup(folder);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        LookupConnection otherProgram(folder.Folder());
+        const bool opened = otherProgram.OpenLookup().Available();
+        (void)!::write(ready[1], opened ? "O" : "-", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    LookupConnection lookup(folder.Folder());
+    const LookupOpenResult result = lookup.OpenLookup();
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    ASSERT_EQ(answer, 'O');
+    EXPECT_EQ(result.status, LookupStatus::OpenFailed);
+    EXPECT_TRUE(Contains(result.message, "in use by another program")) << result.message;
+}
+
+}  // namespace
+}  // namespace kestrane::lookup

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/DatabaseError.h"
+#include "engine/TableStream.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrane::lookup {
+namespace {
+
+std::vector<TableData> SampleTables() {
+    TableData alias{"Alias", {{"pfx", ColumnKind::Text}, {"cid", ColumnKind::Text}}, {}};
+    alias.cells = {Cell("DL"), Cell("DL"), std::nullopt, Cell(""), Cell(std::string("\0\xFF\"", 3)), Cell("X")};
+    TableData countries{"C_List", {{"CID", ColumnKind::Text}, {"ADIF", ColumnKind::Number}}, {}};
+    TableData empty{"Empty", {{"When", ColumnKind::Other}}, {}};
+    countries.cells = {Cell("DL"), Cell("230")};
+    return {alias, countries, empty};
+}
+
+void ExpectSameTables(const std::vector<TableData>& a, const std::vector<TableData>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t t = 0; t < a.size(); ++t) {
+        EXPECT_EQ(a[t].name, b[t].name);
+        ASSERT_EQ(a[t].columns.size(), b[t].columns.size());
+        for (std::size_t c = 0; c < a[t].columns.size(); ++c) {
+            EXPECT_EQ(a[t].columns[c].name, b[t].columns[c].name);
+            EXPECT_EQ(a[t].columns[c].kind, b[t].columns[c].kind);
+        }
+        EXPECT_EQ(a[t].cells, b[t].cells);
+    }
+}
+
+TEST(TableStream, TablesAndFailuresComeBackAsSent) {
+    const TableAnswer tables = DecodeTableAnswer(EncodeTables(SampleTables()));
+    EXPECT_TRUE(tables.failure.empty());
+    ExpectSameTables(tables.tables, SampleTables());
+
+    const TableAnswer failure = DecodeTableAnswer(EncodeReadFailure("its list of tables cannot be read"));
+    EXPECT_EQ(failure.failure, "its list of tables cannot be read");
+    EXPECT_TRUE(failure.tables.empty());
+}
+
+TEST(TableStream, EveryShortenedOrLengthenedAnswerIsMalformed) {
+    for (const std::string& answer : {EncodeTables(SampleTables()), EncodeReadFailure("broken")}) {
+        for (std::size_t length = 0; length < answer.size(); ++length)
+            EXPECT_THROW(DecodeTableAnswer(answer.substr(0, length)), DatabaseError) << length;
+        EXPECT_THROW(DecodeTableAnswer(answer + '\0'), DatabaseError);
+    }
+}
+
+std::string WithByte(std::string text, std::size_t at, char value) {
+    text[at] = value;
+    return text;
+}
+
+TEST(TableStream, ImpossibleContentIsMalformed) {
+    const std::string valid = EncodeTables(SampleTables());
+    // Offsets in the encoding of SampleTables: tag 0-3, table count 4-7,
+    // name length 8-11 and "Alias" 12-16, column count 17-20, "pfx" with its
+    // length 21-27 and its kind at 28.
+    const std::vector<std::string> cases = {
+        WithByte(valid, 0, 'X'),            // unknown tag
+        WithByte(valid, 7, '\x7F'),         // table count far beyond the bytes
+        WithByte(valid, 11, '\x7F'),        // name longer than the answer
+        WithByte(valid, 17, '\0'),          // no columns at all
+        WithByte(valid, 20, '\x40'),        // column count beyond the bytes
+        WithByte(valid, 28, '\x03'),        // unknown column kind
+        EncodeTables({TableData{"T", {{"c", ColumnKind::Text}}, {}}}).replace(23, 4, "\xFF\xFF\xFF\x7F"),  // rows beyond the bytes
+        EncodeReadFailure(""),              // a failure without a reason
+        std::string("KTB1\xFF\xFF\xFF\xFF", 8),
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_THROW(DecodeTableAnswer(cases[i]), DatabaseError) << i;
+
+    std::string badCell = EncodeTables({TableData{"T", {{"c", ColumnKind::Text}}, {Cell("x")}}});
+    badCell[27] = '\x02';  // a cell tag other than NULL or text
+    EXPECT_THROW(DecodeTableAnswer(badCell), DatabaseError);
+}
+
+}  // namespace
+}  // namespace kestrane::lookup

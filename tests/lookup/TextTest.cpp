@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "engine/AsciiCase.h"
+#include "engine/Latin1Text.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrane::lookup {
+namespace {
+
+TEST(AsciiCase, OnlyAsciiLettersIgnoreCase) {
+    EXPECT_TRUE(EqualIgnoringAsciiCase("Kh6/dl1abc", "KH6/DL1ABC"));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("\xE9", "\xC9"));  // Latin-1 e-acute and E-acute
+    EXPECT_FALSE(EqualIgnoringAsciiCase("@", "`"));        // 0x40 and 0x60 are no letters
+    EXPECT_FALSE(EqualIgnoringAsciiCase("DL", "DL "));
+
+    const AsciiCaseInsensitiveHash hash;
+    EXPECT_EQ(hash("vp2E"), hash("VP2e"));
+
+    EXPECT_EQ(CompareIgnoringAsciiCase("dl", "DL"), 0);
+    EXPECT_LT(CompareIgnoringAsciiCase("D", "dl"), 0);
+    EXPECT_LT(CompareIgnoringAsciiCase("Z", "\xC4"), 0);  // bytes compare unsigned
+    EXPECT_GT(CompareIgnoringAsciiCase("b", "A"), 0);
+}
+
+std::string Utf8Of(unsigned code) {
+    if (code < 0x80) return std::string(1, static_cast<char>(code));
+    return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+TEST(Latin1Text, EveryLatin1CharacterBecomesItsByte) {
+    for (unsigned code = 0; code <= 0xFF; ++code)
+        EXPECT_EQ(Latin1FromUtf8(Utf8Of(code)), std::string(1, static_cast<char>(code))) << code;
+}
+
+TEST(Latin1Text, EverythingElseBecomesAQuestionMarkEach) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"J\xC3\xB6rg", "J\xF6rg"},
+        {"\xE2\x82\xAC" "5", "?5"},          // euro sign: outside Latin-1
+        {"\xF0\x9F\x98\x80", "?"},           // four-byte character
+        {"\xFF", "?"},                       // never part of UTF-8
+        {"a\xC3", "a?"},                     // cut short at the end
+        {"\xC3" "A", "?A"},                  // lead byte without continuation
+        {"\xC0\xAF", "??"},                  // overlong form
+        {"\xED\xA0\x80", "???"},             // surrogate
+        {"\x80", "?"},                       // lone continuation
+    };
+    for (const auto& [utf8, latin1] : cases) EXPECT_EQ(Latin1FromUtf8(utf8), latin1);
+}
+
+}  // namespace
+}  // namespace kestrane::lookup
