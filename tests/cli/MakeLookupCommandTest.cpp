@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LibmdbReader.h"
+#include "CliRunner.h"
 #include "TempDir.h"
 
 namespace kestrane::cli {
@@ -22,33 +23,6 @@ namespace {
 using testing::TempDir;
 
 constexpr const char* kDebianCountryFile = "/usr/share/hamradio-files/cty.csv";
-
-struct CommandResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-struct PipeCloser {
-    void operator()(FILE* pipe) const { ::pclose(pipe); }
-};
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-CommandResult RunCli(const std::string& arguments, const TempDir& dir) {
-    const std::string errFile = dir.File("stderr.txt");
-    const std::string command = Quoted(KESTRANE_CLI_PATH) + " " + arguments + " 2>" + Quoted(errFile);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-    CommandResult result;
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = testing::ReadBytes(errFile);
-    return result;
-}
 
 std::string MakeLookup(const std::string& countryFile, const std::string& output) {
     return "make-lookup " + Quoted(countryFile) + " " + Quoted(output);

@@ -1,0 +1,143 @@
+// Runs the built kestrane2adif-cli convert end to end: a data folder with a
+// lookup database and a state table, a source log, and the files it writes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CliRunner.h"
+#include "LookupFixture.h"
+#include "TempDir.h"
+
+namespace kestrane::cli {
+namespace {
+
+using testing::FileExists;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+const std::string kHeader2 =
+    "ADIF conversion by Varnhold <ADIF_VER:3>2.0\r\nFor support: " KESTRANE_SUPPORT_ADDRESS "<EOH>\r\n";
+const std::string kHeader1 =
+    "ADIF conversion by Varnhold <ADIF_VER:3>1.0\r\nFor support: " KESTRANE_SUPPORT_ADDRESS "<EOH>\r\n";
+
+class ConvertCommandTest : public ::testing::Test {
+protected:
+    ConvertCommandTest() {
+        testing::WriteLookupDatabase(dir.File("lookup.mdb"),
+                                     {{"K", "K"}, {"W", "K"}, {"DL", "DL"}, {"KH6", "KH6"}},
+                                     {{"K", 291, "United States"}, {"DL", 230, "Germany"}, {"KH6", 110, "Hawaii"}});
+        WriteBytes(dir.File("States.txt"), "Texas=TX\r\nHawaii=HI\r\n");
+    }
+
+    CommandResult Convert(const std::string& options, const std::string& source) {
+        return RunCli("convert --operator N0CALL --data-dir " + Quoted(dir.path().string()) + " " + options + " " +
+                          Quoted(dir.File(source)) + " " + Quoted(dir.File("out.adi")),
+                      dir);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ConvertCommandTest, TextLogConvertsWithCountriesStatesAndProblems) {
+    WriteBytes(dir.File("qso.txt"),
+               "06/15/07,1432,w1aw,599,579,20M,14.025,CW,100,Hiram,Newington,,,,L,N,5,Texas,W\r\n"
+               "6/15/07,1440,DL1ABC,599,579,20M,14.030,CW,100,Jo,Berlin,,,,N,N,14,Texas,DL\r\n"
+               "06/15/07,1445,9X9X,599,579,20M,14.030,CW,100,Al,Nowhere,,,,N,N,5,Texas,9X\r\n");
+    const CommandResult result = Convert("--date-order MMDDYY --layout ver306", "qso.txt");
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadBytes(dir.File("out.adi")),
+              kHeader2 +
+                  "<station_callsign:6>N0CALL<QSO_DATE:8>20070615<TIME_ON:4>1432<CALL:4>w1aw<DXCC:3>291"
+                  "<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.025<MODE:2>CW<TX_PWR:3>100<NAME:5>Hiram"
+                  "<QTH:9>Newington<ADDRESS:0><NOTES:0><QSL_SENT:1>R<QSL_RCVD:1>N<CQZ:1>5<Country:5>Texas<PFX:1>W"
+                  "<State:2>TX<EOR>\r\n"
+                  "<station_callsign:6>N0CALL<QSO_DATE:8>20070615<TIME_ON:4>1445<CALL:4>9X9X<DXCC:0>"
+                  "<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.030<MODE:2>CW<TX_PWR:3>100<NAME:2>Al"
+                  "<QTH:7>Nowhere<ADDRESS:0><NOTES:0><QSL_SENT:1>N<QSL_RCVD:1>N<CQZ:1>5<Country:5>Texas<PFX:2>9X"
+                  "<EOR>\r\n");
+    EXPECT_EQ(ReadBytes(dir.File("KSTR.ERR")),
+              "Bad input record : 6/15/07,1440,DL1ABC,599,579,20M,14.030,CW,100,Jo,Berlin,,,,N,N,14,Texas,DL\r\n"
+              "Could not find country for 9X9X\r\n");
+    EXPECT_EQ(result.err, "2 QSO's written.\n2 record(s) had problems. See " + dir.File("KSTR.ERR") + "\n");
+}
+
+TEST_F(ConvertCommandTest, FixedLogNeedsNoTextOptions) {
+    std::string record(256, ' ');
+    const std::string fields = "070615 1432 DL1ABC";
+    record.replace(0, fields.size(), fields);
+    WriteBytes(dir.File("log.dat"), std::string(261, '\0') + record);
+    const CommandResult result = Convert("", "log.dat");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadBytes(dir.File("out.adi")),
+              kHeader1 + "<station_callsign:6>N0CALL<qso_date:8>20070615<time_on:4>1432<call:6>DL1ABC<DXCC:3>230"
+                         "<RST_RCVD:0><RST_SENT:0><BAND:0><FREQ:0><MODE:0><TX_PWR:0><NAME:0><COMMENT:0>"
+                         "<QSL_SENT:0><QSL_RCVD:0><EOR>\r\n");
+    EXPECT_EQ(result.err, "1 QSO's written.\n");
+    EXPECT_FALSE(FileExists(dir.File("KSTR.ERR")));
+}
+
+struct UsageCase {
+    std::string name;
+    std::string options;
+    std::string source;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
+
+class ConvertUsage : public ConvertCommandTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ConvertUsage, IsRefusedWithExitTwoAndNothingWritten) {
+    WriteBytes(dir.File(GetParam().source), "06/15/07,1432,W1AW\r\n");
+    const CommandResult result = Convert(GetParam().options, GetParam().source);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_FALSE(result.err.empty());
+    EXPECT_FALSE(FileExists(dir.File("out.adi")));
+    EXPECT_FALSE(FileExists(dir.File("KSTR.ERR")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvertUsage,
+    ::testing::Values(UsageCase{"UnknownKind", "--date-order MMDDYY --layout ver306", "qso.adi"},
+                      UsageCase{"NoDateOrder", "--layout ver306", "qso.txt"},
+                      UsageCase{"NoLayout", "--date-order MMDDYY", "qso.txt"},
+                      UsageCase{"BadDateOrder", "--date-order MMYYDD --layout ver306", "qso.txt"},
+                      UsageCase{"BadLayout", "--date-order MMDDYY --layout v2", "qso.txt"}));
+
+TEST_F(ConvertCommandTest, MissingLookupDatabaseStopsBeforeWriting) {
+    std::filesystem::remove(dir.File("lookup.mdb"));
+    WriteBytes(dir.File("out.adi"), "previous output");
+    WriteBytes(dir.File("qso.txt"), "06/15/07,1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n");
+    const CommandResult result = Convert("--date-order MMDDYY --layout ver306", "qso.txt");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind("Error opening database.\n", 0), 0u) << result.err;
+    EXPECT_GT(result.err.size(), std::string("Error opening database.\n").size() + 1);
+    EXPECT_EQ(ReadBytes(dir.File("out.adi")), "previous output");
+}
+
+TEST_F(ConvertCommandTest, EmptyLookupTableIsAWarningAndTheRunGoesOn) {
+    testing::WriteLookupDatabase(dir.File("lookup.mdb"), {}, {{"K", 291, "United States"}});
+    WriteBytes(dir.File("qso.txt"), "06/15/07,1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n");
+    const CommandResult result = Convert("--date-order MMDDYY --layout ver306", "qso.txt");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "Could not open lookup database. ADIF number will be by-passed.\n1 QSO's written.\n"
+                          "1 record(s) had problems. See " + dir.File("KSTR.ERR") + "\n");
+    EXPECT_EQ(ReadBytes(dir.File("KSTR.ERR")), "Could not find country for W1AW\r\n");
+}
+
+TEST_F(ConvertCommandTest, RunThatStopsExitsOneWithItsMessage) {
+    WriteBytes(dir.File("qso.txt"), "06/15/07,1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n");
+    const CommandResult result =
+        RunCli("convert --operator N0CALL --date-order MMDDYY --layout ver306 --data-dir " +
+                   Quoted(dir.path().string()) + " " + Quoted(dir.File("qso.txt")) + " " +
+                   Quoted(dir.File("missing/out.adi")),
+               dir);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(dir.File("missing/out.adi")), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace kestrane::cli
