@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Conversion.h"
+#include "WriteFloor.h"
 
 namespace {
 
@@ -73,37 +74,18 @@ double Seconds(const std::function<void()>& run) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::vector<std::string> SplitRecords(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::string> records;
-    std::size_t start = 0;
-    for (std::size_t end; (end = all.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        records.push_back(all.substr(start, end + 2 - start));
-    }
-    return records;
-}
-
-void WriteFloor(const std::string& path, const std::vector<std::string>& records) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    for (const std::string& record : records) {
-        if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) std::abort();
-    }
-    ::close(fd);
-}
-
 void Report(const char* name, int records, const std::string& source, const std::string& output,
             kestrane::Conversion& conversion, kestrane::RunChoices choices) {
     choices.sourcePath = source;
     choices.outputPath = output;
     conversion.Start(choices);
-    const std::vector<std::string> written = SplitRecords(output);
+    const std::vector<std::string> written = kestrane::bench::SplitRecords(output);
     // Alternate the two so that both meet the same disk and cache weather.
     double converted = 1e30;
     double floor = 1e30;
     for (int i = 0; i < kRepeats; ++i) {
         converted = std::min(converted, Seconds([&] { conversion.Start(choices); }));
-        floor = std::min(floor, Seconds([&] { WriteFloor(output + ".floor", written); }));
+        floor = std::min(floor, kestrane::bench::WriteFloorSeconds(output + ".floor", written));
     }
     std::printf("%-5s %9d records  convert %10.0f rec/s (%.3f s)  floor %10.0f rec/s (%.3f s)  ratio %.2f\n",
                 name, records, records / converted, converted, written.size() / floor, floor, converted / floor);
