@@ -1,6 +1,7 @@
 #include "FileLock.h"
 
 #include "DatabaseError.h"
+#include "UniqueDescriptor.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,15 +31,6 @@ int OpenForReading(const std::string& path) {
     return fd;
 }
 
-// Holds a descriptor until it is handed over to a FileLock.
-struct PendingDescriptor {
-    int fd;
-    ~PendingDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    int Release() { return std::exchange(fd, -1); }
-};
-
 void LockOrThrow(int fd, bool exclusive, const std::string& path) {
     int result;
     do {
@@ -51,14 +43,10 @@ void LockOrThrow(int fd, bool exclusive, const std::string& path) {
 
 }  // namespace
 
-FileLock::~FileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
-}
-
 std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path, bool exclusive) {
-    PendingDescriptor file{OpenForReading(path)};
+    UniqueDescriptor file(OpenForReading(path));
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) CannotOpen(path, std::strerror(errno));
+    if (::fstat(file.Get(), &info) != 0) CannotOpen(path, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) CannotOpen(path, "it is not a file");
     const FileIdentity identity{info.st_dev, info.st_ino};
 
@@ -68,8 +56,8 @@ std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path, boo
         if (exclusive && !held->Exclusive()) CannotOpen(path, "it is already open for shared use");
         return held;
     }
-    LockOrThrow(file.fd, exclusive, path);
-    auto lock = std::make_shared<FileLock>(file.Release(), exclusive);
+    LockOrThrow(file.Get(), exclusive, path);
+    auto lock = std::make_shared<FileLock>(std::move(file), exclusive);
     locks_[identity] = lock;
     return lock;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueDescriptor.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,16 +15,13 @@ namespace kestrane::lookup {
 // goes with the descriptor when the object is destroyed.
 class FileLock {
 public:
-    FileLock(int fd, bool exclusive) : fd_(fd), exclusive_(exclusive) {}
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    ~FileLock();
+    FileLock(UniqueDescriptor fd, bool exclusive) : fd_(std::move(fd)), exclusive_(exclusive) {}
 
-    int Descriptor() const { return fd_; }
+    int Descriptor() const { return fd_.Get(); }
     bool Exclusive() const { return exclusive_; }
 
 private:
-    int fd_;
+    UniqueDescriptor fd_;  // closing the last descriptor releases the lock
     bool exclusive_;
 };
 

@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "JetTableReader.h"
 #include "TableStream.h"
+#include "UniqueDescriptor.h"
 
 #include <cerrno>
 #include <csignal>
@@ -26,30 +27,6 @@
 
 namespace kestrane::lookup {
 namespace {
-
-// A descriptor that closes itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        Reset(other.Release());
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Reset(); }
-
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-    void Reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 // The child process until it has been waited for; killed if still running
 // when this goes away, so that no child outlives a failed load.
@@ -228,8 +205,8 @@ std::vector<TableData> LoadTablesIsolated(int fileDescriptor, const std::string&
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         throw DatabaseError("Cannot read the database file " + displayPath + ": " + ReasonFromErrno(errno) + ".");
-    Descriptor answerIn(ends[0]);
-    Descriptor answerOut(ends[1]);
+    UniqueDescriptor answerIn(ends[0]);
+    UniqueDescriptor answerOut(ends[1]);
     const pid_t pid = ::fork();
     if (pid < 0)
         throw DatabaseError("Cannot read the database file " + displayPath + ": " + ReasonFromErrno(errno) + ".");
