@@ -19,7 +19,9 @@ std::vector<Row> GeneratedRows(int count, std::size_t remarkLength) {
     std::vector<Row> rows;
     rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        Cell call = "C" + std::to_string(i);
+        std::string name = "C";
+        name += std::to_string(i);  // not "C" + …: GCC 12 at -O3 warns falsely (-Wrestrict)
+        Cell call = std::move(name);
         Cell dxcc = (i % 7 == 3) ? Cell{} : Cell{static_cast<std::int32_t>(i * 7919 - 100000)};
         Cell remark = (i % 5 == 1) ? Cell{} : Cell{std::string(remarkLength, static_cast<char>('a' + i % 26))};
         rows.push_back({call, dxcc, remark});
