@@ -1,20 +1,72 @@
 #include "ColumnIndex.h"
 
+#include <bit>
+#include <unordered_map>
+
 namespace kestrane::lookup {
+namespace {
+
+// Spreads the text hash over all bits, so that the low bits that choose a
+// slot and the high bits kept as its tag are both well mixed.
+std::uint64_t MixedHash(std::string_view text) {
+    std::uint64_t hash = AsciiCaseInsensitiveHash{}(text);
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
+}  // namespace
 
 ColumnIndex::ColumnIndex(const TableData& table, std::size_t column) {
+    // Group the rows by key first; each group keeps table order.
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>, AsciiCaseInsensitiveHash,
+                       AsciiCaseInsensitiveEqual>
+        byKey;
+    std::vector<std::string_view> keysInOrder;
     const std::size_t rowCount = table.RowCount();
-    rows_.reserve(rowCount);
     for (std::size_t row = 0; row < rowCount; ++row) {
         const Cell& cell = table.At(row, column);
-        if (cell) rows_[*cell].push_back(static_cast<std::uint32_t>(row));
+        if (!cell) continue;
+        auto [entry, added] = byKey.try_emplace(*cell);
+        if (added) keysInOrder.push_back(*cell);
+        entry->second.push_back(static_cast<std::uint32_t>(row));
+    }
+    groups_.reserve(keysInOrder.size());
+    for (std::string_view key : keysInOrder) {
+        const std::vector<std::uint32_t>& rows = byKey.at(key);
+        groups_.push_back({key, static_cast<std::uint32_t>(rows_.size()), static_cast<std::uint32_t>(rows.size())});
+        rows_.insert(rows_.end(), rows.begin(), rows.end());
+    }
+    BuildSlots();
+}
+
+void ColumnIndex::BuildSlots() {
+    // At most half full, so that a probe for a missing key stops soon.
+    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * groups_.size(), 8));
+    slots_.assign(slotCount, Slot{0, 0});
+    slotMask_ = slotCount - 1;
+    for (std::size_t group = 0; group < groups_.size(); ++group) {
+        const std::uint64_t hash = MixedHash(groups_[group].key);
+        std::size_t slot = SlotFor(hash);
+        while (slots_[slot].group != 0) slot = (slot + 1) & slotMask_;
+        slots_[slot] = Slot{TagOf(hash), static_cast<std::uint32_t>(group + 1)};
     }
 }
 
 std::span<const std::uint32_t> ColumnIndex::Find(std::string_view value) const {
-    const auto found = rows_.find(value);
-    if (found == rows_.end()) return {};
-    return found->second;
+    const std::uint64_t hash = MixedHash(value);
+    const std::uint32_t tag = TagOf(hash);
+    for (std::size_t slot = SlotFor(hash); slots_[slot].group != 0; slot = (slot + 1) & slotMask_) {
+        if (slots_[slot].hashTag != tag) continue;
+        const Group& group = groups_[slots_[slot].group - 1];
+        if (EqualIgnoringAsciiCase(group.key, value)) {
+            return std::span<const std::uint32_t>(rows_).subspan(group.firstRow, group.rowCount);
+        }
+    }
+    return {};
 }
 
 }  // namespace kestrane::lookup

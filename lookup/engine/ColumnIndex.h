@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kestrane::lookup {
 
 // Finds the rows whose value in one column equals a text, ignoring the case
-// of ASCII letters, with one hash lookup. NULL cells are in no bucket. The
-// index refers to the table's cells, so the table must outlive it.
+// of ASCII letters. NULL cells are in no group. The index refers to the
+// table's cells, so the table must outlive it.
+//
+// Most lookups are for texts that are not there (the resolver tries every
+// prefix of a call), so the table is laid out to answer "no" from one small
+// slot array: open addressing with linear probing, each slot holding part of
+// the key's hash, and the key text is read only when that part matches.
 class ColumnIndex {
 public:
     ColumnIndex(const TableData& table, std::size_t column);
@@ -22,9 +26,25 @@ public:
     std::span<const std::uint32_t> Find(std::string_view value) const;
 
 private:
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>, AsciiCaseInsensitiveHash,
-                       AsciiCaseInsensitiveEqual>
-        rows_;
+    // Rows sharing one key (ignoring case), stored back to back in rows_.
+    struct Group {
+        std::string_view key;
+        std::uint32_t firstRow;
+        std::uint32_t rowCount;
+    };
+    // group is 1 + an index into groups_; 0 marks an empty slot.
+    struct Slot {
+        std::uint32_t hashTag;
+        std::uint32_t group;
+    };
+
+    std::size_t SlotFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & slotMask_; }
+    void BuildSlots();
+
+    std::vector<Group> groups_;
+    std::vector<std::uint32_t> rows_;
+    std::vector<Slot> slots_;
+    std::size_t slotMask_ = 0;
 };
 
 }  // namespace kestrane::lookup

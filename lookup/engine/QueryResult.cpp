@@ -60,7 +60,7 @@ QueryResult QueryResult::Run(const LoadedDatabase& database, const SelectStateme
     const LoadedTable& table = database.TableNamed(statement.table);
     if (!statement.filter && statement.orderBy.empty()) return QueryResult(table, {}, true);
     std::vector<std::uint32_t> rows = statement.filter ? MatchingRows(table, *statement.filter) : AllRows(table);
-    if (!statement.orderBy.empty()) SortRows(rows, table, statement.orderBy);
+    if (rows.size() > 1 && !statement.orderBy.empty()) SortRows(rows, table, statement.orderBy);
     return QueryResult(table, std::move(rows), false);
 }
 

@@ -45,8 +45,12 @@ DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
 }
 
 const lookup::Recordset& DxccResolver::QueryAlias(const std::string& probe) {
-    connection_.SetAliasSet(connection_.Db().OpenRecordSet(
-        "Select * from Alias where pfx = " + lookup::QuoteLiteral(probe) + " order by cid, pfx"));
+    std::string statement;
+    statement.reserve(64 + probe.size());
+    statement.append("Select * from Alias where pfx = ")
+        .append(lookup::QuoteLiteral(probe))
+        .append(" order by cid, pfx");
+    connection_.SetAliasSet(connection_.Db().OpenRecordSet(statement));
     return connection_.AliasSet();
 }
 
