@@ -33,19 +33,23 @@ generate() {
   }' > "$2"
 }
 
+smaller() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? a : b }'; }
+
 printf "%-10s %12s %12s %12s %8s %12s\n" records "convert s" "rec/s" "floor s" ratio "peak RSS KiB"
 for n in 250000 1000000; do
   generate "$n" "$work/log.txt"
   best=""
+  floor=""
   rss=""
-  for _ in 1 2 3; do
+  # Alternate the two so that both meet the same disk and cache weather.
+  for _ in 1 2 3 4 5; do
     /usr/bin/time -f "%e %M" -o "$work/time.txt" "$cli" convert --operator N0CALL --date-order MMDDYY \
       --layout ver306 --data-dir "$work" "$work/log.txt" "$work/out.adi" 2>/dev/null
     read -r seconds kib < "$work/time.txt"
-    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$seconds"; fi
+    best="$(smaller "$seconds" "$best")"
     rss="$kib"
+    floor="$(smaller "$("$build/bench/write_floor" "$work/out.adi" 1)" "$floor")"
   done
-  floor="$("$build/bench/write_floor" "$work/out.adi" 3)"
   awk -v n="$n" -v s="$best" -v f="$floor" -v m="$rss" \
     'BEGIN { printf "%-10d %12.2f %12.0f %12.3f %8.2f %12d\n", n, s, n / s, f, s / f, m }'
 done

@@ -9,8 +9,16 @@ namespace kestrane::lookup {
 // ignore their case; every other byte, 128 and above included, is compared
 // as it stands.
 
-char FoldAsciiCase(char c);
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+// Inline: every query folds and compares a few dozen bytes.
+inline char FoldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAsciiCase(a[i]) != FoldAsciiCase(b[i])) return false;
+    }
+    return true;
+}
 // Negative, zero or positive, like std::string_view::compare.
 int CompareIgnoringAsciiCase(std::string_view a, std::string_view b);
 

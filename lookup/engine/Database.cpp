@@ -14,7 +14,7 @@ Database Database::InMemory(std::vector<TableData> tables) {
 Recordset Database::OpenRecordSet(std::string_view statement) const {
     if (!state_) ThrowEmptyReference("OpenRecordSet", "database");
     ThrowIfClosed(*state_, "OpenRecordSet");
-    QueryResult result = QueryResult::Run(*state_->data, ParseStatement(statement));
+    QueryResult result = QueryResult::Run(*state_->data, state_->statements.Parse(statement));
     return Recordset(std::make_shared<RecordsetState>(RecordsetState{state_, std::move(result)}));
 }
 

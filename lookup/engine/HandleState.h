@@ -7,6 +7,7 @@
 #include "IsolatedTableLoad.h"
 #include "LoadedDatabase.h"
 #include "QueryResult.h"
+#include "StatementCache.h"
 
 #include <cstddef>
 #include <memory>
@@ -23,6 +24,7 @@ struct EngineState {
 struct DatabaseState {
     std::shared_ptr<const LoadedDatabase> data;
     std::shared_ptr<FileLock> lock;  // empty for a database held only in memory
+    StatementCache statements;
     bool open = true;
 };
 

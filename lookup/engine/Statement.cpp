@@ -58,6 +58,7 @@ public:
     std::string Literal() {
         SkipBlanks();
         if (AtEnd() || text_[pos_] != '"') Fail("expected a text in double quotes");
+        literalBegin_ = pos_;
         ++pos_;
         std::string value;
         for (;;) {
@@ -73,6 +74,9 @@ public:
             }
         }
     }
+
+    std::size_t LiteralBegin() const { return literalBegin_; }
+    std::size_t Position() const { return pos_; }
 
     bool AtEndAfterBlanks() {
         SkipBlanks();
@@ -97,6 +101,7 @@ private:
     std::string_view text_;
     std::string_view kind_;
     std::size_t pos_ = 0;
+    std::size_t literalBegin_ = 0;
 };
 
 Comparison ReadComparison(Reader& reader) {
@@ -125,7 +130,11 @@ SelectStatement ParseStatement(std::string_view statement) {
     reader.Symbol('*');
     reader.Keyword("FROM");
     result.table = reader.Name("a table name");
-    if (reader.TryKeyword("WHERE")) result.filter = ReadComparison(reader);
+    if (reader.TryKeyword("WHERE")) {
+        result.filter = ReadComparison(reader);
+        result.filterLiteralBegin = reader.LiteralBegin();
+        result.filterLiteralEnd = reader.Position();
+    }
     if (reader.TryKeyword("ORDER")) {
         reader.Keyword("BY");
         result.orderBy = ReadOrderBy(reader);
@@ -139,6 +148,21 @@ Comparison ParseCriterion(std::string_view criterion) {
     Comparison result = ReadComparison(reader);
     reader.End();
     return result;
+}
+
+std::optional<std::string> DecodeWholeLiteral(std::string_view text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
+    std::string value;
+    value.reserve(text.size() - 2);
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == '"') {
+            // Inside, a quote only ever stands doubled.
+            if (i + 2 >= text.size() || text[i + 1] != '"') return std::nullopt;
+            ++i;
+        }
+        value += text[i];
+    }
+    return value;
 }
 
 std::string QuoteLiteral(std::string_view text) {

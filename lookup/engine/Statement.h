@@ -28,10 +28,18 @@ struct SelectStatement {
     std::string table;
     std::optional<Comparison> filter;
     std::vector<std::string> orderBy;  // ascending, most significant first
+    // Where the filter's literal stands in the statement text, quotes
+    // included: [filterLiteralBegin, filterLiteralEnd).
+    std::size_t filterLiteralBegin = 0;
+    std::size_t filterLiteralEnd = 0;
 };
 
 SelectStatement ParseStatement(std::string_view statement);
 Comparison ParseCriterion(std::string_view criterion);
+
+// The text of a literal when text is exactly one literal, nothing before or
+// after it; otherwise empty.
+std::optional<std::string> DecodeWholeLiteral(std::string_view text);
 
 // Writes text as a literal: wrapped in double quotes, inner double quotes
 // doubled. Whatever the text holds, the literal reads back as exactly it.
