@@ -128,6 +128,14 @@ TEST_F(ConvertCommandTest, EmptyLookupTableIsAWarningAndTheRunGoesOn) {
     EXPECT_EQ(ReadBytes(dir.File("KSTR.ERR")), "Could not find country for W1AW\r\n");
 }
 
+TEST_F(ConvertCommandTest, HelpNamesEveryOption) {
+    const CommandResult result = RunCli("convert --help", dir);
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--operator", "--date-order", "--layout", "--data-dir", "SOURCE", "OUTPUT"}) {
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    }
+}
+
 TEST_F(ConvertCommandTest, RunThatStopsExitsOneWithItsMessage) {
     WriteBytes(dir.File("qso.txt"), "06/15/07,1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n");
     const CommandResult result =
