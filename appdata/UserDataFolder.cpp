@@ -1,0 +1,46 @@
+#include "UserDataFolder.h"
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+namespace kestrane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 2> kDataFiles = {"lookup.mdb", "States.txt"};
+constexpr std::string_view kFolderName = "kestrane2adif";
+
+bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+
+}  // namespace
+
+std::string UserDataFolderPath(const char* xdgDataHome, const char* home) {
+    // XDG: a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (IsSet(xdgDataHome) && fs::path(xdgDataHome).is_absolute()) {
+        return (fs::path(xdgDataHome) / kFolderName).string();
+    }
+    if (IsSet(home)) return (fs::path(home) / ".local" / "share" / kFolderName).string();
+    return {};
+}
+
+void PrepareUserDataFolder(const std::string& folder, const std::string& sharedFolder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) throw std::runtime_error("Cannot create the folder \"" + folder + "\": " + error.message());
+    for (std::string_view name : kDataFiles) {
+        const fs::path target = fs::path(folder) / name;
+        const fs::path source = fs::path(sharedFolder) / name;
+        if (fs::exists(target, error) || !fs::exists(source, error)) continue;
+        fs::copy_file(source, target, fs::copy_options::skip_existing, error);
+        if (error) {
+            throw std::runtime_error("Cannot copy \"" + source.string() + "\" to \"" + target.string() +
+                                     "\": " + error.message());
+        }
+    }
+}
+
+}  // namespace kestrane
