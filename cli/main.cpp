@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 
 #include <unistd.h>
@@ -12,6 +13,9 @@
 #include "MakeLookupCommand.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit then fails the write with a message instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Kestrane to ADIF Converter, batch command", "kestrane2adif-cli"};
     app.require_subcommand(1);
     const kestrane::cli::ConvertCommand convert(app);

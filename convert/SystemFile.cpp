@@ -118,6 +118,12 @@ bool IsSameFile(const std::string& a, const std::string& b) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-void RemoveFileIfPresent(const std::string& path) { ::unlink(path.c_str()); }
+void RemoveFileIfPresent(const std::string& path) {
+    // Only a file or a link goes: an output path that names a device or a
+    // folder must never be removed.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return;
+    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) ::unlink(path.c_str());
+}
 
 }  // namespace kestrane

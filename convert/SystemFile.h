@@ -52,7 +52,8 @@ private:
 // True when both paths name one existing file, however each is spelled.
 bool IsSameFile(const std::string& a, const std::string& b);
 
-// Removes a file; a failure is ignored.
+// Removes a regular file or a symbolic link; anything else, and a failure,
+// is left alone.
 void RemoveFileIfPresent(const std::string& path);
 
 }  // namespace kestrane

@@ -43,3 +43,6 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 if [ ! -d "$repo/tests/jet/interop/node_modules/mdb-reader" ]; then
   "$repo/tests/jet/interop/install.sh"
 fi
+if [ ! -d "$repo/tests/interop/adif/node_modules/adif-parser-ts" ]; then
+  "$repo/tests/interop/adif/install.sh"
+fi

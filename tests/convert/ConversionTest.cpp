@@ -171,6 +171,13 @@ TEST_F(ConversionTest, MissingTextSourceKeepsThePreviousOutput) {
     EXPECT_EQ(Output(), "previous output");
 }
 
+TEST_F(ConversionTest, OutputThatIsNoRegularFileIsNeverRemoved) {
+    std::filesystem::create_directory(dir.File("folder.adi"));
+    choices.outputPath = dir.File("folder.adi");
+    EXPECT_THROW(ConvertText(kLine), ConversionError);
+    EXPECT_TRUE(std::filesystem::is_directory(choices.outputPath));
+}
+
 TEST_F(ConversionTest, MissingFixedSourceCreatesNoOutput) {
     choices.sourcePath = dir.File("gone.dat");
     EXPECT_THROW(conversion.Start(choices), ConversionError);

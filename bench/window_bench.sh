@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# A full run of a 100,000-record .TXT log through the main window ("Open
+# log" and Start, driven by bench/window_bench) against the batch command on
+# the same log, with a lookup.mdb built from Debian's country file. The
+# window runs on a real X server (Xvfb) when xvfb-run is present, and on
+# Qt's offscreen platform. Best of five runs each; target: window at most
+# 1.2 x batch.
+#
+#   bench/window_bench.sh [BUILD_DIR]      (default: build-window-bench, built here)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo="$(pwd)"
+
+build="${1:-build-window-bench}"
+if [ "$#" -eq 0 ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRANE_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" -j2 --target kestrane2adif-cli window_bench >/dev/null
+fi
+cli="$repo/$build/cli/kestrane2adif-cli"
+window="$repo/$build/bench/window_bench/window_bench"
+records=100000
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+"$cli" make-lookup /usr/share/hamradio-files/cty.csv "$work/lookup.mdb" >/dev/null
+
+# Calls from many entities, some portable, some unknown (the same mix as
+# bench/cli_bench.sh), so the run ends with the review offer.
+awk -v n="$records" 'BEGIN {
+  split("K W N AA DL G F EA I JA VK ZL PY LU UA UR SP OK OM HA YO LZ SV 9A S5 OE HB9 ON PA OZ SM LA OH ES YL LY EI GM GW 4X SU ZS 5Z VU BY HL VE XE CO KH6 KL7 KP4 3A 9Y4 V5 A6 HS", p, " ");
+  np = length(p);
+  for (i = 0; i < n; i++) {
+    call = p[i % np + 1] (i % 10) sprintf("%c%c%c", 65 + i % 26, 65 + int(i / 26) % 26, 65 + int(i / 676) % 26);
+    if (i % 17 == 0) call = call "/P";
+    if (i % 23 == 0) call = "DL/" call;
+    if (i % 101 == 0) call = "Q" call;
+    printf "06/15/07,1432,%s,599,579,20M,14.025,CW,100,Joe,\"Spring Field\",\"Via bureau\",\"12 Main St\",\"Apt 3\",L,N,5,\"United States\",K\r\n", call;
+  }
+}' > "$work/log.txt"
+
+min() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+
+batch=""
+for _ in 1 2 3 4 5; do
+  start=$(date +%s.%N)
+  "$cli" convert --operator N0CALL --date-order MMDDYY --layout ver306 --data-dir "$work" \
+    "$work/log.txt" "$work/batch.adi" 2>/dev/null
+  end=$(date +%s.%N)
+  batch=$(min "$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')" "$batch")
+done
+
+# Prints the best "Open log + Start" and "Start alone" seconds of five runs.
+window_runs() {
+  local best_total="" best_run="" line total run count
+  for _ in 1 2 3 4 5; do
+    line=$(cd "$work" && "$@" "$window" "$work/log.txt" "$work/window.adi")
+    read -r total run count <<< "$line"
+    [ "$count" = "$records" ] || { echo "window_bench: $count records written, $records expected" >&2; exit 1; }
+    best_total=$(min "$total" "$best_total")
+    best_run=$(min "$run" "$best_run")
+  done
+  cmp -s "$work/batch.adi" "$work/window.adi" || { echo "window_bench: outputs differ" >&2; exit 1; }
+  echo "$best_total $best_run"
+}
+
+printf "%-22s %10s %10s %10s\n" "$records records" "seconds" "run only" "x batch"
+printf "%-22s %10.3f %10s %10s\n" "batch command" "$batch" "" "1.00"
+report() {
+  awk -v name="$1" -v t="$2" -v r="$3" -v b="$batch" \
+    'BEGIN { printf "%-22s %10.3f %10.3f %10.2f\n", name, t, r, t / b }'
+}
+if command -v xvfb-run >/dev/null 2>&1; then
+  result=$(window_runs xvfb-run -a env QT_QPA_PLATFORM=xcb)
+  read -r total run <<< "$result"
+  report "window, Xvfb (xcb)" "$total" "$run"
+fi
+result=$(window_runs env QT_QPA_PLATFORM=offscreen)
+read -r total run <<< "$result"
+report "window, offscreen" "$total" "$run"

@@ -1,0 +1,87 @@
+// Writes qso.dat, the sample fixed-record log, next to this script.
+// Usage: node samples/make-dat-sample.mjs
+//
+// The file is a 261-byte file header followed by 256-byte records. The
+// converter reads the name as the 20 bytes from position 53 and the comment
+// as the 30 bytes from position 68, so the two overlap at 68 to 72. Real
+// logs have not settled where one ends and the other begins; the sample keeps
+// names within 15 bytes and starts comments at position 73, so that both
+// readings give clean values. Positions 98 to 197 hold an address that the
+// converter never reads: it must not show up in the ADIF output.
+
+import { writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const HEADER_SIZE = 261;
+const RECORD_SIZE = 256;
+
+// Positions are 1-based, as the record layout is usually described.
+function put(record, position, text) {
+    Buffer.from(text, "latin1").copy(record, position - 1);
+}
+
+function makeRecord(contact) {
+    const record = Buffer.alloc(RECORD_SIZE, " ");
+    put(record, 1, contact.date); // YYMMDD
+    put(record, 8, contact.time);
+    put(record, 13, contact.call.padEnd(11, contact.callPad ?? " "));
+    put(record, 25, contact.rstRcvd);
+    put(record, 29, contact.rstSent);
+    put(record, 33, contact.band);
+    put(record, 37, contact.freq);
+    put(record, 44, contact.mode);
+    put(record, 48, contact.power);
+    put(record, 53, contact.name);
+    put(record, 73, contact.comment ?? "");
+    put(record, 98, contact.address ?? "");
+    put(record, 198, contact.qslSent);
+    put(record, 200, contact.qslRcvd);
+    return record;
+}
+
+const contacts = [
+    { date: "980704", time: "1800", call: "DL1ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.012",
+      mode: "CW", power: "100", name: "Hans", comment: "First DL", address: "Hauptstr 1, Berlin",
+      qslSent: "Y", qslRcvd: "Y" },
+    { date: "980704", time: "1815", call: "G4ABC", rstRcvd: "59", rstSent: "59", band: "20M", freq: "14.195",
+      mode: "SSB", power: "100", name: "Peter", qslSent: "Y", qslRcvd: "N" },
+    { date: "991231", time: "2359", call: "JA1ABC", rstRcvd: "599", rstSent: "599", band: "15M", freq: "21.025",
+      mode: "CW", power: "100", name: "Taro", comment: "Last QSO of 1999", qslSent: "Y", qslRcvd: "Y" },
+    { date: "000101", time: "0001", call: "VK2ABC", rstRcvd: "59", rstSent: "59", band: "20M", freq: "14.221",
+      mode: "SSB", power: "400", name: "Bruce", comment: "Y2K party", qslSent: "N", qslRcvd: "N" },
+    { date: "050312", time: "1604", call: "PY2ABC", rstRcvd: "599", rstSent: "599", band: "17M", freq: "18.080",
+      mode: "RTY", power: "100", name: "Paulo", qslSent: "N", qslRcvd: "N" },
+    // Calls padded with NUL bytes instead of blanks, as some records are.
+    { date: "070615", time: "1432", call: "W1AW", callPad: "\0", rstRcvd: "599", rstSent: "579", band: "20M",
+      freq: "14.025", mode: "CW", power: "100", name: "Hiram", comment: "Via bureau",
+      address: "225 Main St, Newington CT", qslSent: "Y", qslRcvd: "N" },
+    { date: "070616", time: "0230", call: "KL7AA", rstRcvd: "579", rstSent: "559", band: "20M", freq: "14.030",
+      mode: "CW", power: "50", name: "Ed", qslSent: "N", qslRcvd: "N" },
+    { date: "070616", time: "0305", call: "KH6BB", callPad: "\0", rstRcvd: "59", rstSent: "55", band: "15M",
+      freq: "21.300", mode: "SSB", power: "100", name: "Kai", qslSent: "N", qslRcvd: "N" },
+    { date: "230821", time: "0620", call: "DL2XYZ", rstRcvd: "59", rstSent: "59", band: "2M", freq: "144.30",
+      mode: "SSB", power: "10", name: "J\xfcrgen", comment: "M\xfcnchen", qslSent: "N", qslRcvd: "N" },
+    { date: "230822", time: "1700", call: "K1ABC/P", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.060",
+      mode: "CW", power: "5", name: "Al", comment: "SOTA W1/HA-001", qslSent: "Y", qslRcvd: "N" },
+    { date: "230822", time: "1715", call: "DL/K1ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.060",
+      mode: "CW", power: "5", name: "Al", qslSent: "Y", qslRcvd: "N" },
+    { date: "230822", time: "1730", call: "F/G4ABC", rstRcvd: "59", rstSent: "59", band: "40M", freq: "7.150",
+      mode: "SSB", power: "100", name: "Peter", qslSent: "N", qslRcvd: "N" },
+    { date: "230824", time: "2100", call: "EA8/DL1ABC", rstRcvd: "59", rstSent: "59", band: "15M", freq: "21.270",
+      mode: "SSB", power: "100", name: "Hans", comment: "Holiday op", qslSent: "N", qslRcvd: "N" },
+    // A call whose sides cannot be told apart: written with an empty DXCC
+    // field and reported in KSTR.ERR.
+    { date: "230824", time: "2130", call: "AB1/CD2", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.040",
+      mode: "CW", power: "100", name: "Ray", qslSent: "N", qslRcvd: "N" },
+    // A blank signal report still gives its field, with length 0.
+    { date: "230826", time: "1545", call: "4X1ABC", rstRcvd: "", rstSent: "599", band: "17M", freq: "18.075",
+      mode: "PSK", power: "50", name: "Avi", qslSent: "Y", qslRcvd: "N" },
+];
+
+const header = Buffer.alloc(HEADER_SIZE, 0);
+put(header, 1, "KESTRANE LOG SAMPLE");
+const file = Buffer.concat([header, ...contacts.map(makeRecord)]);
+const target = join(dirname(fileURLToPath(import.meta.url)), "qso.dat");
+writeFileSync(target, file);
+console.log(`wrote ${contacts.length} records, ${file.length} bytes, to ${target}`);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrane::cli {
+
+// What a child runs without. Tests run as root in CI, and root ignores file
+// permissions; a child that should meet a read-only folder therefore drops
+// to the unprivileged user "nobody" first.
+struct ChildLimits {
+    bool dropRoot = true;
+    // A file size limit makes the disk "full" for the child: its write fails
+    // with EFBIG. SIGXFSZ is ignored for it, as a real full disk sends no
+    // signal but fails the write (ENOSPC).
+    std::optional<rlim_t> maxFileBytes;
+};
+
+struct ChildExit {
+    bool exited = false;  // false: ended by a signal
+    int code = -1;        // the exit code, or the signal number
+};
+
+// Exit code of a child that could not take on its limits before exec.
+inline constexpr int kChildSetupFailed = 125;
+inline constexpr uid_t kNobody = 65534;
+
+// A program run as a child process, its stderr going to a file and its
+// stdout to /dev/null.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& argv, const std::string& stderrPath, const ChildLimits& limits);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // The child's end if it has ended, without waiting.
+    std::optional<ChildExit> Poll();
+    // Stops the child (SIGSTOP); false when it has already ended, whose end
+    // is then kept for Wait.
+    bool Pause();
+    void Resume();
+    ChildExit Wait();
+
+private:
+    pid_t pid_ = -1;
+    std::optional<ChildExit> ended_;
+};
+
+// Whether file permissions bind a child that runs argv: true when the tests
+// do not run as root, or when root can drop to nobody and nobody can run it
+// (the build folder may lie where nobody cannot reach).
+bool ChildrenMeetPermissions(const std::vector<std::string>& argv);
+
+}  // namespace kestrane::cli

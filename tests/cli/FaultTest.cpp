@@ -1,0 +1,277 @@
+// Faults of the machine around a run of the batch command: a folder that
+// cannot be written, a full disk, a lookup database held by another program,
+// a source deleted while it is read. Each must end in exit 1 with a message
+// that names the file (or, for the deleted source, a complete run), must
+// leave the source exactly as it was, and must not spoil the next run.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "LookupFixture.h"
+#include "TempDir.h"
+
+namespace kestrane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+const std::vector<std::string> kCalls = {"W1AW", "DL1ABC", "G4ABC/P", "JA1ABC", "DL/K1ABC"};
+
+// One line per contact; the third contact's call resolves to nothing, so
+// every run writes KSTR.ERR early.
+std::string TextLog(int contacts) {
+    std::string log;
+    for (int i = 0; i < contacts; ++i) {
+        const std::string call = i == 2 ? "QZ9ZZ" : kCalls[static_cast<std::size_t>(i) % kCalls.size()];
+        log += "06/15/07," + std::to_string(1000 + i % 1000) + "," + call +
+               ",599,579,20M,14.025,CW,100,Joe,Town,\"Via bureau\",,,N,N,5,Texas,K\r\n";
+    }
+    return log;
+}
+
+std::string FixedLog(int contacts) {
+    std::string log(261, '\0');
+    for (int i = 0; i < contacts; ++i) {
+        std::string record(256, ' ');
+        const std::string call = i == 2 ? "QZ9ZZ" : kCalls[static_cast<std::size_t>(i) % kCalls.size()];
+        record.replace(0, 11, "070615 1432");
+        record.replace(12, call.size(), call);
+        record.replace(24, 27, "599 579 20M 14.025 CW  100");
+        log += record;
+    }
+    return log;
+}
+
+void SetMode(const fs::path& path, fs::perms perms) { fs::permissions(path, perms, fs::perm_options::replace); }
+
+struct RunResult {
+    ChildExit end;
+    std::string err;
+};
+
+// Public: the table of faults below reaches into the folders and the lock.
+class FaultTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        permissionsApply_ = ChildrenMeetPermissions({KESTRANE_CLI_PATH, "--help"});
+        // The child may run as nobody: every folder must be open to it.
+        SetMode(dir.path(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+        for (const char* folder : {"src", "data", "out", "refdata", "ref"}) {
+            fs::create_directory(dir.path() / folder);
+            SetMode(dir.path() / folder, fs::perms::all);
+        }
+        for (const char* data : {"data", "refdata"}) {
+            const std::string folder = dir.File(data);
+            testing::WriteLookupDatabase(folder + "/lookup.mdb",
+                                         {{"K", "K"}, {"W", "K"}, {"DL", "DL"}, {"G", "G"}, {"JA", "JA"}},
+                                         {{"K", 291, "United States"}, {"DL", 230, "Germany"},
+                                          {"G", 223, "England"}, {"JA", 339, "Japan"}});
+            WriteBytes(folder + "/States.txt", "Texas=TX\r\n");
+            SetMode(folder + "/lookup.mdb", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                 fs::perms::others_read);
+        }
+    }
+
+    void TearDown() override {
+        if (lockFd_ >= 0) ::close(lockFd_);
+    }
+
+    void WriteSource(const std::string& name, const std::string& bytes) {
+        source = dir.File("src/" + name);
+        WriteBytes(source, bytes);
+    }
+
+    std::string Data(const std::string& name) const { return dir.File("data/" + name); }
+    std::string Output() const { return dir.File("out/qso.adi"); }
+
+    std::vector<std::string> ConvertArgs(const std::string& dataDir, const std::string& output) const {
+        return {KESTRANE_CLI_PATH, "convert", "--operator", "N0CALL", "--date-order", "MMDDYY",
+                "--layout", "ver306", "--data-dir", dataDir, source, output};
+    }
+
+    ChildLimits Limits() const { return ChildLimits{permissionsApply_, std::nullopt}; }
+
+    RunResult Run(const std::string& dataDir, const std::string& output, const ChildLimits& limits) {
+        const std::string errFile = dir.File("stderr.txt");
+        ChildProcess child(ConvertArgs(dataDir, output), errFile, limits);
+        const ChildExit end = child.Wait();
+        return {end, ReadBytes(errFile)};
+    }
+
+    // The run that the next run after a fault must match, byte for byte.
+    void RunReference() {
+        const RunResult reference = Run(dir.File("refdata"), dir.File("ref/qso.adi"), Limits());
+        ASSERT_TRUE(reference.end.exited && reference.end.code == 0) << reference.err;
+        referenceOutput = ReadBytes(dir.File("ref/qso.adi"));
+        referenceProblems = ReadBytes(dir.File("refdata/KSTR.ERR"));
+        referenceCount = reference.err.substr(0, reference.err.find('\n'));
+    }
+
+    void ExpectNextRunClean() {
+        const RunResult next = Run(dir.File("data"), Output(), Limits());
+        EXPECT_TRUE(next.end.exited && next.end.code == 0) << next.err;
+        EXPECT_EQ(next.err.substr(0, next.err.find('\n')), referenceCount);
+        EXPECT_TRUE(ReadBytes(Output()) == referenceOutput) << "the output after the fault is not a fresh one";
+        EXPECT_EQ(ReadBytes(Data("KSTR.ERR")), referenceProblems);
+    }
+
+    void HoldLookupLock() {
+        lockFd_ = ::open(Data("lookup.mdb").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lockFd_, 0);
+        ASSERT_EQ(::flock(lockFd_, LOCK_EX), 0);
+    }
+
+    void ReleaseLookupLock() {
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+
+    TempDir dir;
+    std::string source;
+    std::string referenceOutput;
+    std::string referenceProblems;
+    std::string referenceCount;
+    bool permissionsApply_ = false;
+
+private:
+    int lockFd_ = -1;
+};
+
+struct FaultCase {
+    std::string name;
+    bool needsPermissions;
+    std::optional<rlim_t> maxFileBytes;
+    std::function<void(FaultTest&)> cause;
+    std::function<void(FaultTest&)> repair;
+    std::function<std::string(const FaultTest&)> namedFile;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+const fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
+// The output (about 100 KB) and KSTR.ERR are many times this size.
+constexpr rlim_t kFullDiskBytes = 16 * 1024;
+constexpr int kContacts = 400;
+
+const FaultCase kFaults[] = {
+    {"OutputFolderReadOnly", true, std::nullopt,
+     [](FaultTest& t) { SetMode(t.dir.File("out"), kReadOnlyFolder); },
+     [](FaultTest& t) { SetMode(t.dir.File("out"), fs::perms::all); },
+     [](const FaultTest& t) { return t.Output(); }},
+    {"DiskFull", false, kFullDiskBytes, [](FaultTest&) {}, [](FaultTest&) {},
+     [](const FaultTest& t) { return t.Output(); }},
+    {"ProblemFileFolderReadOnly", true, std::nullopt,
+     [](FaultTest& t) { SetMode(t.dir.File("data"), kReadOnlyFolder); },
+     [](FaultTest& t) { SetMode(t.dir.File("data"), fs::perms::all); },
+     [](const FaultTest& t) { return t.Data("KSTR.ERR"); }},
+    {"LookupLockedByAnotherProgram", false, std::nullopt, [](FaultTest& t) { t.HoldLookupLock(); },
+     [](FaultTest& t) { t.ReleaseLookupLock(); }, [](const FaultTest& t) { return t.Data("lookup.mdb"); }},
+};
+
+class EnvironmentFault : public FaultTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(EnvironmentFault, StopsWithAMessageNamingTheFileAndTheNextRunIsClean) {
+    const FaultCase& fault = GetParam();
+    if (fault.needsPermissions && !permissionsApply_) {
+        GTEST_SKIP() << "running as root and cannot run the command as nobody: permissions would not apply";
+    }
+    WriteSource("qso.txt", TextLog(kContacts));
+    const std::string sourceBytes = ReadBytes(source);
+    RunReference();
+
+    fault.cause(*this);
+    const RunResult faulty = Run(dir.File("data"), Output(), ChildLimits{permissionsApply_, fault.maxFileBytes});
+    fault.repair(*this);
+
+    ASSERT_NE(faulty.end.code, kChildSetupFailed) << "the child could not take on its limits";
+    EXPECT_TRUE(faulty.end.exited) << "ended by signal " << faulty.end.code;
+    EXPECT_EQ(faulty.end.code, 1) << faulty.err;
+    EXPECT_NE(faulty.err.find(fault.namedFile(*this)), std::string::npos) << faulty.err;
+    EXPECT_EQ(ReadBytes(source), sourceBytes);
+
+    ExpectNextRunClean();
+    EXPECT_EQ(ReadBytes(source), sourceBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnvironmentFault, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return info.param.name; });
+
+struct DeletedSourceCase {
+    std::string name;
+    std::string file;
+    std::function<std::string()> bytes;
+};
+
+void PrintTo(const DeletedSourceCase& c, std::ostream* out) { *out << c.name; }
+
+class SourceDeletedDuringRun : public FaultTest, public ::testing::WithParamInterface<DeletedSourceCase> {
+protected:
+    std::uintmax_t OutputSize() const {
+        std::error_code missing;
+        const std::uintmax_t size = fs::file_size(Output(), missing);
+        return missing ? 0 : size;
+    }
+};
+
+// Large enough that the run is still reading when the output first holds a
+// few records (a run of this size takes about a second).
+constexpr int kLargeContacts = 100000;
+constexpr std::uintmax_t kOutputUnderWay = 4096;
+
+// Linux keeps a deleted file readable through the descriptor that the run
+// holds: the run either completes from it or stops with a message naming the
+// source. It never crashes and never recreates the file.
+TEST_P(SourceDeletedDuringRun, CompletesOrNamesTheSourceAndTheNextRunIsClean) {
+    const std::string sourceBytes = GetParam().bytes();
+    WriteSource(GetParam().file, sourceBytes);
+    RunReference();
+
+    std::optional<RunResult> run;
+    {
+        const std::string errFile = dir.File("stderr.txt");
+        ChildProcess child(ConvertArgs(dir.File("data"), Output()), errFile, Limits());
+        while (!child.Poll() && OutputSize() < kOutputUnderWay) ::usleep(200);
+        ASSERT_TRUE(child.Pause()) << "the run ended before its source could be deleted; make the source larger";
+        fs::remove(source);
+        child.Resume();
+        run = RunResult{child.Wait(), ReadBytes(errFile)};
+    }
+
+    EXPECT_TRUE(run->end.exited) << "ended by signal " << run->end.code;
+    if (run->end.code == 0) {
+        EXPECT_TRUE(ReadBytes(Output()) == referenceOutput) << "the run from the deleted source lost records";
+    } else {
+        EXPECT_EQ(run->end.code, 1);
+        EXPECT_NE(run->err.find(source), std::string::npos) << run->err;
+    }
+    EXPECT_FALSE(fs::exists(source)) << "the run recreated its source";
+
+    WriteBytes(source, sourceBytes);
+    ExpectNextRunClean();
+    EXPECT_TRUE(ReadBytes(source) == sourceBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SourceDeletedDuringRun,
+                         ::testing::Values(
+                             DeletedSourceCase{"TextLog", "qso.txt", [] { return TextLog(kLargeContacts); }},
+                             DeletedSourceCase{"FixedLog", "qso.dat", [] { return FixedLog(kLargeContacts); }}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kestrane::cli

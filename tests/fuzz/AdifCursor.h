@@ -1,0 +1,36 @@
+#pragma once
+
+// Walks through the ADIF text a run wrote, field by field, and aborts at the
+// first byte that does not fit the form "<TAG:length>value".
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrane::fuzz {
+
+struct AdifField {
+    std::string_view tag;
+    std::string_view value;
+};
+
+class AdifCursor {
+public:
+    // text must outlive the cursor.
+    explicit AdifCursor(std::string_view text) : text_(text) {}
+
+    // The two header lines with the given version and support address.
+    void ExpectHeader(std::string_view version, std::string_view support);
+    // The next field. trueLength is for a field whose written length is fixed
+    // whatever its value: the value is then that many bytes.
+    AdifField Next(std::optional<std::size_t> trueLength = std::nullopt);
+    // "<EOR>" and CR LF.
+    void ExpectRecordEnd();
+    bool AtEnd() const { return position_ == text_.size(); }
+
+private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace kestrane::fuzz

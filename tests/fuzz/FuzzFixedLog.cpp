@@ -1,0 +1,154 @@
+// A .DAT source through the whole conversion: every 256-byte record after
+// the 261-byte file header becomes one record or one problem line, the last
+// partial record read as padded with NUL bytes, and every field of the
+// output parses with its written length.
+//
+// Input: the source bytes. The file header is never read by the converter,
+// so its first byte steers the harness: with its top bit set, 254 filler
+// records go between the header and the input's records, so that the
+// input's first record straddles the end of the reader's first block.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "AdifCursor.h"
+#include "ByteText.h"
+#include "Conversion.h"
+#include "FuzzCheck.h"
+#include "FuzzRunParts.h"
+#include "SystemFile.h"
+#include "TempDir.h"
+
+namespace {
+
+using namespace kestrane;
+using namespace kestrane::fuzz;
+
+constexpr char kSupport[] = "help@example.org";
+constexpr char kOperator[] = "N0CALL";
+constexpr std::size_t kHeaderSize = 261;
+constexpr std::size_t kRecordSize = 256;
+constexpr std::size_t kFillerRecords = 254;
+
+std::string FillerRecord() {
+    std::string record(kRecordSize, ' ');
+    record.replace(0, 11, "070615 1432");
+    record.replace(12, 6, "K1FILL");
+    return record;
+}
+
+// Trimmed fields after the DXCC field: tag, 0-based first byte, width.
+struct FieldSpan {
+    std::string_view tag;
+    std::size_t first;
+    std::size_t width;
+};
+constexpr std::array<FieldSpan, 10> kTrimmed = {{
+    {"RST_RCVD", 24, 3},
+    {"RST_SENT", 28, 3},
+    {"BAND", 32, 3},
+    {"FREQ", 36, 6},
+    {"MODE", 43, 3},
+    {"TX_PWR", 47, 4},
+    {"NAME", 52, 20},
+    {"COMMENT", 67, 30},
+    {"QSL_SENT", 197, 1},
+    {"QSL_RCVD", 199, 1},
+}};
+
+void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view value) {
+    const AdifField field = cursor.Next();
+    Require(field.tag == tag, "a record holds another field than expected here");
+    Require(field.value == value, "a field holds another value than its record bytes");
+}
+
+void CheckRecord(AdifCursor& cursor, std::string_view source, int yearGroup) {
+    const std::string call(TrimControlAndBlanks(source.substr(12, 11)));
+    const DxccLookup found = CallResolver::AnswerFor(call);
+    ExpectField(cursor, "station_callsign", kOperator);
+    ExpectField(cursor, "qso_date", std::to_string(FourDigitYear(yearGroup)) + std::string(source.substr(2, 4)));
+    ExpectField(cursor, "time_on", source.substr(7, 4));
+    ExpectField(cursor, "call", call);
+    ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
+    for (const FieldSpan& span : kTrimmed) {
+        const AdifField field = cursor.Next();
+        Require(field.tag == span.tag, "a record holds another field than expected here");
+        Require(field.value == TrimControlAndBlanks(source.substr(span.first, span.width)),
+                "a field holds another value than its record bytes");
+        Require(field.value.empty() || (static_cast<unsigned char>(field.value.front()) > 32 &&
+                                        static_cast<unsigned char>(field.value.back()) > 32),
+                "a trimmed field keeps a blank or control byte at an end");
+    }
+    cursor.ExpectRecordEnd();
+}
+
+struct Workspace {
+    testing::TempDir dir;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Workspace ws;
+    std::string source(reinterpret_cast<const char*>(data), size);
+    if (size > 0 && (data[0] & 0x80) != 0 && size >= kHeaderSize) {
+        std::string filler;
+        for (std::size_t i = 0; i < kFillerRecords; ++i) filler += FillerRecord();
+        source.insert(kHeaderSize, filler);
+    }
+    RunChoices choices;
+    choices.sourcePath = ws.dir.File("log.dat");
+    choices.outputPath = ws.dir.File("out.adi");
+    choices.operatorCall = kOperator;
+    testing::WriteBytes(choices.sourcePath, source);
+    const std::string problemPath = ws.dir.File("KSTR.ERR");
+    RemoveFileIfPresent(problemPath);
+
+    CallResolver resolver;
+    CountingObserver observer;
+    Conversion run(ws.dir.path().string(), resolver, observer, kSupport);
+    RunSummary summary;
+    try {
+        summary = run.Start(choices);
+    } catch (const std::exception& error) {
+        Fail(std::string("a run over a readable source stopped: ") + error.what());
+    }
+    Require(summary.kind == SourceKind::FixedRecord, "a .dat source was not read as fixed records");
+    Require(resolver.closes == 1, "the lookup was not closed exactly once");
+
+    const std::string output = testing::ReadBytes(choices.outputPath);
+    AdifCursor cursor(output);
+    cursor.ExpectHeader("1.0", kSupport);
+    std::string problems;
+    std::int32_t records = 0;
+    std::int32_t recordNumber = 0;
+    for (std::size_t at = kHeaderSize; at < source.size(); at += kRecordSize) {
+        ++recordNumber;
+        std::string record = source.substr(at, kRecordSize);
+        record.resize(kRecordSize, '\0');
+        const std::optional<int> year = ParseYearGroup(std::string_view(record).substr(0, 2));
+        if (!year) {
+            problems += "Bad input record : record " + std::to_string(recordNumber) + "\r\n";
+            continue;
+        }
+        const DxccLookup found = CallResolver::AnswerFor(std::string(TrimControlAndBlanks(record.substr(12, 11))));
+        if (!found.problem.empty()) problems += found.problem + "\r\n";
+        CheckRecord(cursor, record, *year);
+        ++records;
+    }
+    Require(cursor.AtEnd(), "the output holds more than the header and the records");
+    Require(summary.recordsWritten == records, "the run reports another number of records");
+    Require(observer.records == records, "the progress count ended elsewhere");
+    if (problems.empty()) {
+        Require(summary.problems == 0 && observer.questions == 0, "a run without problems reported some");
+        Require(!testing::FileExists(problemPath), "a run without problems wrote a problem file");
+    } else {
+        Require(observer.questions == 1, "a run with problems did not ask once about them");
+        Require(testing::ReadBytes(problemPath) == problems, "the problem file holds other lines");
+    }
+    return 0;
+}

@@ -1,0 +1,224 @@
+// A .TXT source through everything that reads it: the line reader and the
+// column splitter are each compared with a plain byte-by-byte reading, and
+// the whole conversion must turn every line into either one record or one
+// problem line, in an output whose fields all parse.
+//
+// Input: one byte of choices, then the source bytes.
+//   bits 0-1  date order
+//   bits 2-3  layout: 0 none, 1 "Ver 3.06", 2 and 3 "Other"
+//   bit  4    a state table is loaded
+//   bits 5-7  all set: the next byte b is read too, and the source gets
+//             65536 - b filler bytes in front, so that its first b bytes end
+//             the reader's first block and the rest starts the second.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AdifCursor.h"
+#include "ColumnList.h"
+#include "Conversion.h"
+#include "DateColumn.h"
+#include "FuzzCheck.h"
+#include "FuzzRunParts.h"
+#include "StateTable.h"
+#include "SystemFile.h"
+#include "TempDir.h"
+#include "TextLineReader.h"
+#include "TextModel.h"
+
+namespace {
+
+using namespace kestrane;
+using namespace kestrane::fuzz;
+
+constexpr char kSupport[] = "help@example.org";
+constexpr char kOperator[] = "N0CALL";
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+// One folder per process: the source, the output and the problem file are
+// rewritten for every input. The state table comes from its own folder.
+struct Workspace {
+    Workspace() {
+        testing::WriteBytes(stateDir.File("States.txt"),
+                            "TX=TX\r\nTexas=TX\r\nca=CA\r\nALASKA=AK\nNew York=NY\rK=Kansas\r\n=empty name\r\n"
+                            "Ohio=\r\nohio=OH\r\nno separator\r\n");
+        states.Load(stateDir.path().string());
+        Require(states.StatesLoaded(), "the fixed state table did not load");
+    }
+    testing::TempDir dir;
+    testing::TempDir stateDir;
+    StateTable states;
+};
+
+std::size_t ColumnsNeeded(Layout layout, bool withStates) {
+    std::size_t needed = layout == Layout::Ver306 ? 19 : layout == Layout::Other ? 21 : 12;
+    return withStates && needed < 18 ? 18 : needed;
+}
+
+void CheckLineReader(const std::string& path, const std::vector<std::string>& expected) {
+    SystemFile source = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
+    TextLineReader reader(source);
+    std::string line;
+    std::size_t index = 0;
+    do {
+        reader.ReadLine(line);
+        Require(index < expected.size(), "the line reader gave more lines than the source holds");
+        Require(line == expected[index], "the line reader gave a line other than the source holds");
+        ++index;
+    } while (!reader.AtEnd());
+    Require(index == expected.size(), "the line reader gave fewer lines than the source holds");
+    Require(reader.AtEnd(), "the line reader left its end");
+}
+
+// Splits every line with one reused list, as a run does, and compares.
+std::vector<std::vector<std::string>> CheckSplitter(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> all;
+    ColumnList columns;
+    for (const std::string& line : lines) {
+        std::vector<std::string> expected = ModelColumns(line);
+        columns.Split(line);
+        Require(columns.size() == expected.size(), "the splitter gave another number of columns");
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            Require(columns[i] == expected[i], "the splitter gave another column text");
+        }
+        all.push_back(std::move(expected));
+    }
+    return all;
+}
+
+struct Expected {
+    std::string problems;  // the problem file, line by line
+    std::int32_t records = 0;
+};
+
+void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view value,
+                 std::optional<std::size_t> trueLength = std::nullopt) {
+    const AdifField field = cursor.Next(trueLength);
+    Require(field.tag == tag, "a record holds another field than expected here");
+    Require(field.value == value, "a field holds another value than its column");
+}
+
+void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vector<std::string>& c,
+                 const std::string& date, const StateTable* states) {
+    const DxccLookup found = CallResolver::AnswerFor(c[2]);
+    ExpectField(cursor, "station_callsign", kOperator);
+    ExpectField(cursor, "QSO_DATE", date);
+    ExpectField(cursor, "TIME_ON", c[1], c[1].size());
+    ExpectField(cursor, "CALL", c[2]);
+    ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
+    static constexpr std::string_view kCommon[] = {"RST_RCVD", "RST_SENT", "BAND", "FREQ", "MODE", "TX_PWR", "NAME"};
+    for (std::size_t i = 0; i < 7; ++i) ExpectField(cursor, kCommon[i], c[3 + i]);
+    const auto qslSent = [](const std::string& column) {
+        return column == "L" || column == "l" ? std::string("R") : column;
+    };
+    if (choices.layout == Layout::Other) {
+        ExpectField(cursor, "COMMENT", c[10]);
+        ExpectField(cursor, "NOTES", c[11]);
+        ExpectField(cursor, "TIME_OFF", c[16]);
+        ExpectField(cursor, "QSL_SENT", qslSent(c[17]));
+        ExpectField(cursor, "QSL_RCVD", c[18]);
+        ExpectField(cursor, "COUNTRY", c[20]);
+    } else if (choices.layout == Layout::Ver306) {
+        ExpectField(cursor, "QTH", c[10]);
+        Require(cursor.Next().tag == "ADDRESS", "the address field is missing");
+        ExpectField(cursor, "NOTES", c[11]);
+        ExpectField(cursor, "QSL_SENT", qslSent(c[14]));
+        ExpectField(cursor, "QSL_RCVD", c[15]);
+        ExpectField(cursor, "CQZ", c[16]);
+        ExpectField(cursor, "Country", c[17]);
+        ExpectField(cursor, "PFX", c[18]);
+    }
+    if (states != nullptr) {
+        const long entity = LenientWholeNumber(found.number);
+        const auto value = states->ValueFor(c[17]);
+        if ((entity == 6 || entity == 110 || entity == 291) && value) ExpectField(cursor, "State", *value);
+    }
+    cursor.ExpectRecordEnd();
+}
+
+void CheckConversion(Workspace& ws, const RunChoices& choices, bool withStates,
+                     const std::vector<std::string>& lines, const std::vector<std::vector<std::string>>& columns) {
+    const std::string problemPath = ws.dir.File("KSTR.ERR");
+    RemoveFileIfPresent(problemPath);
+    CallResolver resolver;
+    CountingObserver observer;
+    Conversion run(ws.dir.path().string(), resolver, observer, kSupport);
+    const StateTable* states = withStates ? &ws.states : nullptr;
+    run.SetStateSource(states);
+    RunSummary summary;
+    try {
+        summary = run.Start(choices);
+    } catch (const std::exception& error) {
+        Fail(std::string("a run over a readable source stopped: ") + error.what());
+    }
+    Require(summary.kind == SourceKind::CommaSeparated, "a .txt source was not read as comma-separated");
+    Require(resolver.closes == 1, "the lookup was not closed exactly once");
+
+    const std::string output = testing::ReadBytes(choices.outputPath);
+    AdifCursor cursor(output);
+    cursor.ExpectHeader("2.0", kSupport);
+    Expected expected;
+    const std::size_t needed = ColumnsNeeded(choices.layout, withStates);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string>& c = columns[i];
+        const std::optional<std::string> date =
+            c.size() >= needed ? QsoDateValue(c[0], *choices.dateOrder) : std::nullopt;
+        if (!date) {
+            expected.problems += "Bad input record : " + lines[i] + "\r\n";
+            continue;
+        }
+        const DxccLookup found = CallResolver::AnswerFor(c[2]);
+        if (!found.problem.empty()) expected.problems += found.problem + "\r\n";
+        CheckRecord(cursor, choices, c, *date, states);
+        ++expected.records;
+    }
+    Require(cursor.AtEnd(), "the output holds more than the header and the records");
+    Require(summary.recordsWritten == expected.records, "the run reports another number of records");
+    Require(observer.records == expected.records, "the progress count ended elsewhere");
+
+    if (expected.problems.empty()) {
+        Require(summary.problems == 0 && observer.questions == 0, "a run without problems reported some");
+        Require(!testing::FileExists(problemPath), "a run without problems wrote a problem file");
+    } else {
+        Require(observer.questions == 1, "a run with problems did not ask once about them");
+        Require(testing::ReadBytes(problemPath) == expected.problems, "the problem file holds other lines");
+        std::int32_t count = 0;
+        for (std::size_t at = 0; (at = expected.problems.find("\r\n", at)) != std::string::npos; at += 2) ++count;
+        Require(summary.problems == count, "the run reports another number of problems");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    static Workspace ws;
+    const std::uint8_t flags = data[0];
+    std::string source;
+    std::size_t skip = 1;
+    if ((flags & 0xE0) == 0xE0) {
+        if (size < 2) return 0;
+        source.assign(kBlockSize - data[1], 'x');
+        skip = 2;
+    }
+    source.append(reinterpret_cast<const char*>(data) + skip, size - skip);
+
+    RunChoices choices;
+    choices.sourcePath = ws.dir.File("qso.txt");
+    choices.outputPath = ws.dir.File("out.adi");
+    choices.operatorCall = kOperator;
+    choices.dateOrder = static_cast<DateOrder>(flags & 3);
+    const int layout = (flags >> 2) & 3;
+    choices.layout = layout == 0 ? Layout::None : layout == 1 ? Layout::Ver306 : Layout::Other;
+    const bool withStates = (flags & 0x10) != 0;
+    testing::WriteBytes(choices.sourcePath, source);
+
+    const std::vector<std::string> lines = ModelLines(source);
+    CheckLineReader(choices.sourcePath, lines);
+    const std::vector<std::vector<std::string>> columns = CheckSplitter(lines);
+    CheckConversion(ws, choices, withStates, lines, columns);
+    return 0;
+}

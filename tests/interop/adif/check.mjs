@@ -1,0 +1,138 @@
+// Converts every sample log with the built batch command and reads each
+// output with adif-parser-ts, an ADIF parser written independently of this
+// project. Every record must carry exactly the fields and values that the
+// sample source, read here on its own, calls for; the header must parse
+// with its ADIF_VER and end at <EOH>.
+//
+// Usage: node check.mjs CLI SAMPLES_FOLDER LOOKUP_MDB WORK_FOLDER SUPPORT_ADDRESS
+// Exit 0 all equal, 1 differences (listed on stderr), 77 parser missing.
+
+import { spawnSync } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { expectFixedLog } from "./fixed-log.mjs";
+import { loadStateTable } from "./state-table.mjs";
+import { expectTextLog } from "./text-log.mjs";
+
+let AdifParser;
+try {
+    ({ AdifParser } = await import("adif-parser-ts"));
+} catch {
+    console.log("adif-parser-ts is not installed: run tests/interop/adif/install.sh");
+    process.exit(77);
+}
+
+const [cli, samplesFolder, lookupMdb, work, supportAddress] = process.argv.slice(2);
+if (!supportAddress) {
+    console.error("usage: node check.mjs CLI SAMPLES_FOLDER LOOKUP_MDB WORK_FOLDER SUPPORT_ADDRESS");
+    process.exit(2);
+}
+const manifest = JSON.parse(readFileSync(join(dirname(fileURLToPath(import.meta.url)), "samples.json"), "utf8"));
+
+const problems = [];
+const same = (what, actual, wanted) => {
+    if (JSON.stringify(actual) !== JSON.stringify(wanted)) {
+        problems.push(`${what}: got ${JSON.stringify(actual)}, expected ${JSON.stringify(wanted)}`);
+    }
+};
+
+// A sample that nobody checks would rot unnoticed.
+const notLogs = ["States.txt", "CMakeLists.txt"];
+const sampleLogs = readdirSync(samplesFolder).filter((name) => /\.(txt|dat)$/i.test(name) && !notLogs.includes(name));
+same("sample logs listed in samples.json", manifest.logs.map((log) => log.source).sort(), sampleLogs.sort());
+
+const dxccOf = (call) => {
+    if (!(call in manifest.dxccOfCall)) throw new Error(`samples.json gives no DXCC entity for the call ${call}`);
+    return manifest.dxccOfCall[call];
+};
+
+rmSync(work, { recursive: true, force: true });
+mkdirSync(work, { recursive: true });
+copyFileSync(lookupMdb, join(work, "lookup.mdb"));
+copyFileSync(join(samplesFolder, "States.txt"), join(work, "States.txt"));
+const stateOf = loadStateTable(readFileSync(join(work, "States.txt"), "latin1"));
+
+function expectedFor(log, sourceBytes) {
+    const context = { operator: manifest.operator, dxccOf, stateOf, ...log };
+    return /\.dat$/i.test(log.source) ? expectFixedLog(sourceBytes, context)
+        : expectTextLog(sourceBytes.toString("latin1"), context);
+}
+
+function convert(log, sourcePath, outputPath) {
+    const options = log.dateOrder ? ["--date-order", log.dateOrder, "--layout", log.layout] : [];
+    return spawnSync(cli, ["convert", "--operator", manifest.operator, ...options, "--data-dir", work,
+        sourcePath, outputPath], { encoding: "latin1" });
+}
+
+function checkHeader(name, raw, parsed, version) {
+    const header = `ADIF conversion by Varnhold <ADIF_VER:3>${version}\r\nFor support: ${supportAddress}<EOH>\r\n`;
+    same(`${name}: header bytes`, raw.slice(0, header.length), header);
+    // Everything up to <EOH> must land in the header and nowhere else.
+    same(`${name}: parsed header`, parsed.header, { text: "ADIF conversion by Varnhold", adif_ver: version });
+}
+
+function checkRecords(name, parsedRecords, expectedRecords) {
+    same(`${name}: record count`, parsedRecords.length, expectedRecords.length);
+    const count = Math.min(parsedRecords.length, expectedRecords.length);
+    for (let r = 0; r < count; ++r) {
+        const wanted = Object.fromEntries(expectedRecords[r].map(([tag, value]) => [tag.toLowerCase(), value]));
+        same(`${name}: record ${r + 1} fields in order`, Object.keys(parsedRecords[r]), Object.keys(wanted));
+        for (const [field, value] of Object.entries(wanted)) {
+            same(`${name}: record ${r + 1} ${field}`, parsedRecords[r][field], value);
+        }
+    }
+}
+
+function checkProblemFile(name, expectedProblems) {
+    const path = join(work, "KSTR.ERR");
+    if (expectedProblems.length === 0) {
+        same(`${name}: KSTR.ERR written`, existsSync(path), false);
+        return;
+    }
+    const lines = readFileSync(path, "latin1").split("\r\n");
+    same(`${name}: KSTR.ERR ends with CR LF`, lines.pop(), "");
+    same(`${name}: KSTR.ERR line count`, lines.length, expectedProblems.length);
+    expectedProblems.forEach((problem, i) => {
+        const line = lines[i] ?? "";
+        if (problem.line !== undefined) {
+            same(`${name}: KSTR.ERR line ${i + 1}`, line, problem.line);
+        } else if (!line.includes(problem.call)) {
+            problems.push(`${name}: KSTR.ERR line ${i + 1} "${line}" does not name ${problem.call}`);
+        }
+    });
+}
+
+for (const log of manifest.logs) {
+    const sourcePath = join(samplesFolder, log.source);
+    const outputPath = join(work, `${log.source}.adi`);
+    const sourceBefore = readFileSync(sourcePath);
+    const expected = expectedFor(log, sourceBefore);
+    rmSync(join(work, "KSTR.ERR"), { force: true });
+
+    const run = convert(log, sourcePath, outputPath);
+    same(`${log.source}: exit status`, run.status, 0);
+    same(`${log.source}: count on stderr`, run.stderr.split("\n")[0], `${expected.records.length} QSO's written.`);
+    same(`${log.source}: source unchanged`, readFileSync(sourcePath).equals(sourceBefore), true);
+    if (run.status !== 0) {
+        problems.push(`${log.source}: ${run.stderr}`);
+        continue;
+    }
+
+    // Latin-1 keeps one character per byte, so the byte lengths in the tags
+    // measure the JavaScript strings the parser cuts.
+    const raw = readFileSync(outputPath, "latin1");
+    const parsed = AdifParser.parseAdi(raw);
+    checkHeader(log.source, raw, parsed, log.adifVersion);
+    checkRecords(log.source, parsed.records ?? [], expected.records);
+    checkProblemFile(log.source, expected.problems);
+    const parsedCount = parsed.records?.length ?? 0;
+    console.log(`${log.source}: ${parsedCount} records parsed, ${expected.problems.length} problem lines`);
+}
+
+if (problems.length > 0) {
+    console.error(problems.slice(0, 40).join("\n"));
+    process.exit(1);
+}
+console.log("adif-parser-ts read every sample output as the sources call for");

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "WindowDriver.h"
+
+namespace kestrane::testing {
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+// A .TXT line with its date in DDMMYY order and USA in column 17.
+std::string LogLine(const std::string& call) {
+    return "15/06/07,1432," + call + ",599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n";
+}
+
+std::string LogOf(const std::vector<std::string>& calls) {
+    std::string log;
+    for (const std::string& call : calls) log += LogLine(call);
+    return log;
+}
+
+std::string Bytes(const QString& path) { return ReadBytes(path.toStdString()); }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) break;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+class ReportTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReportTest, WholeRunWritesTheLogAndOffersItsProblems) {
+    const bool answerYes = GetParam();
+    WindowDriver driver;
+    WriteBytes(driver.LogFile("qso.txt").toStdString(), LogOf({"K1ABC", "DL1XYZ", "QQ9ZZ"}));
+    driver.ChooseFiles(driver.LogFile("qso.txt"), driver.LogFile("qso.adif"));
+    driver.SelectDateOrder(1);  // DDMMYY
+    driver.Click(driver.Window().rButtonO);
+    driver.Click(driver.Window().RButtonV36);
+    driver.Type(QString::fromLatin1("n0\xE9"));
+    QString countWhileAsking;
+    driver.Dialogs().whileAsking = [&] { countWhileAsking = driver.Window().LabelCount->text(); };
+    driver.Dialogs().yesNoAnswers.push_back(answerYes);
+
+    driver.ClickStart();
+
+    const std::vector<std::string> output = Lines(Bytes(driver.LogFile("qso.adif")));
+    ASSERT_EQ(output.size(), 5u);
+    EXPECT_EQ(output[0], "ADIF conversion by Varnhold <ADIF_VER:3>2.0");
+    for (std::size_t record = 2; record < output.size(); ++record) {
+        EXPECT_EQ(output[record].rfind("<station_callsign:3>N0\xE9", 0), 0u) << output[record];
+        EXPECT_NE(output[record].find("<QSO_DATE:8>20070615"), std::string::npos) << output[record];
+        EXPECT_NE(output[record].find("<Country:3>USA"), std::string::npos) << "Ver 3.06 layout expected";
+    }
+    EXPECT_NE(output[2].find("<DXCC:3>291"), std::string::npos);
+    EXPECT_NE(output[3].find("<DXCC:3>230"), std::string::npos);
+    EXPECT_NE(output[4].find("<DXCC:0>"), std::string::npos);
+
+    ASSERT_EQ(driver.Dialogs().messages.size(), 1u);
+    const ScriptedDialogs::Message& report = driver.Dialogs().messages[0];
+    EXPECT_EQ(report.kind, Kind::Question);
+    EXPECT_EQ(report.caption, "Import errors");
+    EXPECT_EQ(report.text, "1 record(s) had problems. Review KSTR.ERR file?");
+    EXPECT_EQ(countWhileAsking, "3");
+    EXPECT_EQ(driver.Window().LabelCount->text(), "3");
+    EXPECT_EQ(Lines(ReadBytes(driver.StartDir() + "/KSTR.ERR")).size(), 1u);
+
+    const std::vector<QString> expectedViewer =
+        answerYes ? std::vector<QString>{QString::fromStdString(driver.StartDir() + "/KSTR.ERR")}
+                  : std::vector<QString>{};
+    EXPECT_EQ(driver.Dialogs().viewerPaths, expectedViewer);
+    EXPECT_TRUE(driver.StartEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ReportTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "YesOpensTheProblemFile" : "NoOpensNothing");
+                         });
+
+TEST(Run, RunWithoutProblemsShowsNoMessageAndCountsEveryRecord) {
+    WindowDriver driver(LookupFixture::Available, "USA=Texas\r\n");
+    std::vector<std::string> calls(300, "W1AW");
+    calls.push_back("DL1XYZ");
+    WriteBytes(driver.LogFile("qso.txt").toStdString(), LogOf(calls));
+    driver.ChooseEverything(driver.LogFile("qso.txt"), driver.LogFile("qso.adif"), "n0call");
+
+    driver.ClickStart();
+
+    EXPECT_TRUE(driver.Dialogs().messages.empty());
+    EXPECT_EQ(driver.Window().LabelCount->text(), "301");
+    const std::vector<std::string> output = Lines(Bytes(driver.LogFile("qso.adif")));
+    ASSERT_EQ(output.size(), 303u);
+    // The state table of the start-up folder gives US contacts their state.
+    EXPECT_NE(output[2].find("<State:5>Texas"), std::string::npos) << output[2];
+    EXPECT_EQ(output[302].find("<State:"), std::string::npos) << output[302];
+}
+
+TEST(Run, SecondRunWritesAFreshOutputAndReportsOnlyItsOwnProblems) {
+    WindowDriver driver;
+    WriteBytes(driver.LogFile("qso.txt").toStdString(), LogOf({"K1ABC", "QQ9ZZ"}));
+    driver.ChooseEverything(driver.LogFile("qso.txt"), driver.LogFile("qso.adif"), "w");
+    driver.Dialogs().yesNoAnswers = {false, false};
+
+    driver.ClickStart();
+    const std::string first = Bytes(driver.LogFile("qso.adif"));
+    driver.ClickStart();
+
+    EXPECT_EQ(Bytes(driver.LogFile("qso.adif")), first);
+    ASSERT_EQ(driver.Dialogs().messages.size(), 2u);
+    for (const ScriptedDialogs::Message& report : driver.Dialogs().messages) {
+        EXPECT_EQ(report.text, "1 record(s) had problems. Review KSTR.ERR file?");
+    }
+}
+
+TEST(Run, ErrorDuringARunIsShownAndTheWindowStaysOpen) {
+    WindowDriver driver;
+    WriteBytes(driver.LogFile("qso.txt").toStdString(), LogOf({"K1ABC"}));
+    const QString unreachable = driver.LogFile("no such folder/qso.adif");
+    driver.ChooseEverything(driver.LogFile("qso.txt"), unreachable, "w");
+
+    driver.ClickStart();
+
+    ASSERT_EQ(driver.Dialogs().messages.size(), 1u);
+    const ScriptedDialogs::Message& shown = driver.Dialogs().messages[0];
+    EXPECT_EQ(shown.kind, Kind::ErrorBox);
+    EXPECT_EQ(shown.caption, QGuiApplication::applicationDisplayName());
+    EXPECT_TRUE(shown.text.contains(unreachable)) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.endsWith('.')) << shown.text.toStdString();
+    EXPECT_TRUE(driver.Window().isVisible());
+    EXPECT_TRUE(driver.StartEnabled());
+    EXPECT_EQ(driver.Window().LabelCount->text(), "..");
+
+    // The window goes on working: a run to a reachable output succeeds.
+    driver.ChooseFiles(driver.LogFile("qso.txt"), driver.LogFile("qso.adif"));
+    driver.ClickStart();
+    EXPECT_EQ(driver.Dialogs().messages.size(), 1u);
+    EXPECT_EQ(driver.Window().LabelCount->text(), "1");
+}
+
+TEST(Run, SourceOfAnotherKindDoesNothing) {
+    WindowDriver driver;
+    WriteBytes(driver.LogFile("qso.adi").toStdString(), LogOf({"K1ABC"}));
+    WriteBytes(driver.LogFile("out.adif").toStdString(), "keep me");
+    driver.ChooseEverything(driver.LogFile("qso.adi"), driver.LogFile("out.adif"), "w");
+
+    driver.ClickStart();
+
+    EXPECT_EQ(Bytes(driver.LogFile("out.adif")), "keep me");
+    EXPECT_TRUE(driver.Dialogs().messages.empty());
+    EXPECT_EQ(driver.Window().LabelCount->text(), "..");
+}
+
+}  // namespace
+}  // namespace kestrane::testing

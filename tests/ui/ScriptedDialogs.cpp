@@ -1,0 +1,62 @@
+#include "ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrane::testing {
+namespace {
+
+// An empty script answers Cancel.
+std::optional<QString> NextFile(std::deque<std::optional<QString>>& answers, const char* dialog) {
+    if (answers.empty()) {
+        ADD_FAILURE() << "the window showed " << dialog << " without a scripted answer";
+        return std::nullopt;
+    }
+    const bool confirmed = answers.front().has_value();
+    const QString file = answers.front().value_or(QString());
+    answers.pop_front();
+    return confirmed ? std::optional<QString>(file) : std::nullopt;
+}
+
+bool NextYesNo(std::deque<bool>& answers) {
+    if (answers.empty()) {
+        ADD_FAILURE() << "the window asked a Yes/No question without a scripted answer";
+        return false;
+    }
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+}
+
+}  // namespace
+
+std::optional<QString> ScriptedDialogs::ChooseOpenFile(const ui::FileDialogSettings& dialog) {
+    openDialogsShown.push_back(dialog);
+    return NextFile(openAnswers, "the open dialog");
+}
+
+std::optional<QString> ScriptedDialogs::ChooseSaveFile(const ui::FileDialogSettings& dialog) {
+    saveDialogsShown.push_back(dialog);
+    return NextFile(saveAnswers, "the save dialog");
+}
+
+void ScriptedDialogs::Information(const QString& text) {
+    messages.push_back({Kind::Information, QStringLiteral("Information"), text});
+}
+
+void ScriptedDialogs::PlainMessage(const QString& caption, const QString& text) {
+    messages.push_back({Kind::PlainMessage, caption, text});
+}
+
+bool ScriptedDialogs::AskYesNo(const QString& caption, const QString& text) {
+    messages.push_back({Kind::Question, caption, text});
+    if (whileAsking) whileAsking();
+    return NextYesNo(yesNoAnswers);
+}
+
+void ScriptedDialogs::ErrorBox(const QString& caption, const QString& text) {
+    messages.push_back({Kind::ErrorBox, caption, text});
+}
+
+void ScriptedDialogs::OpenInViewer(const QString& path) { viewerPaths.push_back(path); }
+
+}  // namespace kestrane::testing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "DialogSeam.h"
+
+namespace kestrane::testing {
+
+// A dialog seam that answers from a script and records what the window
+// showed. A dialog without a scripted answer fails the test and answers
+// Cancel or No.
+class ScriptedDialogs : public ui::DialogSeam {
+public:
+    enum class Kind { Information, PlainMessage, Question, ErrorBox };
+    struct Message {
+        Kind kind;
+        QString caption;
+        QString text;
+    };
+
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::deque<bool> yesNoAnswers;
+    // Runs while a Yes/No question is on screen.
+    std::function<void()> whileAsking;
+
+    std::vector<ui::FileDialogSettings> openDialogsShown;
+    std::vector<ui::FileDialogSettings> saveDialogsShown;
+    std::vector<Message> messages;
+    std::vector<QString> viewerPaths;
+
+    std::optional<QString> ChooseOpenFile(const ui::FileDialogSettings& dialog) override;
+    std::optional<QString> ChooseSaveFile(const ui::FileDialogSettings& dialog) override;
+    void Information(const QString& text) override;
+    void PlainMessage(const QString& caption, const QString& text) override;
+    bool AskYesNo(const QString& caption, const QString& text) override;
+    void ErrorBox(const QString& caption, const QString& text) override;
+    void OpenInViewer(const QString& path) override;
+};
+
+}  // namespace kestrane::testing

@@ -1,0 +1,114 @@
+#include "WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "LookupFixture.h"
+#include "OperatorEdit.h"
+
+namespace kestrane::testing {
+namespace {
+
+const std::vector<CountryRow> kCountries = {
+    {"K", 291, "United States"}, {"DL", 230, "Germany"}, {"KH6", 110, "Hawaii"}};
+const std::vector<AliasRow> kAliases = {{"K", "K"}, {"W", "K"}, {"N", "K"}, {"DL", "DL"}, {"KH6", "KH6"}};
+
+void WriteLookup(LookupFixture lookup, const std::string& path) {
+    if (lookup == LookupFixture::Available) WriteLookupDatabase(path, kAliases, kCountries);
+    if (lookup == LookupFixture::AliasEmpty) WriteLookupDatabase(path, {}, kCountries);
+}
+
+}  // namespace
+
+CurrentFolderScope::CurrentFolderScope(const std::filesystem::path& folder)
+    : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolderScope::~CurrentFolderScope() {
+    std::error_code ignored;
+    std::filesystem::current_path(saved_, ignored);
+}
+
+WindowDriver::WindowDriver(LookupFixture lookup, const std::optional<std::string>& statesText)
+    : startFolder_(dir_.path()) {
+    WriteLookup(lookup, dir_.File("lookup.mdb"));
+    if (statesText) WriteBytes(dir_.File("States.txt"), *statesText);
+    std::filesystem::create_directory(dir_.path() / "logs");
+    window_ = std::make_unique<ui::TForm1>(dialogs_);
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+WindowDriver::~WindowDriver() = default;
+
+QString WindowDriver::LogFile(const std::string& name) const {
+    return QString::fromStdString((dir_.path() / "logs" / name).string());
+}
+
+void WindowDriver::ClickOpenLog() { QTest::mouseClick(window_->Button1, Qt::LeftButton); }
+
+void WindowDriver::ChooseFiles(const QString& source, const QString& output) {
+    dialogs_.openAnswers.push_back(source);
+    dialogs_.saveAnswers.push_back(output);
+    ClickOpenLog();
+}
+
+void WindowDriver::ChooseSourceCancelSave(const QString& source) {
+    dialogs_.openAnswers.push_back(source);
+    dialogs_.saveAnswers.push_back(std::nullopt);
+    ClickOpenLog();
+}
+
+void WindowDriver::CancelOpen() {
+    dialogs_.openAnswers.push_back(std::nullopt);
+    ClickOpenLog();
+}
+
+void WindowDriver::SelectDateOrder(int index) {
+    QComboBox* box = window_->cmboDateFmt;
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    list->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+void WindowDriver::TabThroughDateBox() {
+    window_->cmboDateFmt->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_->cmboDateFmt, Qt::Key_Tab);
+}
+
+void WindowDriver::Click(QRadioButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void WindowDriver::Type(const QString& text) {
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80) {
+            QTest::keyClick(window_->edtOp, character.toLatin1());
+        } else {
+            // A Latin-1 letter; Qt's key codes for them are their upper-case
+            // code points.
+            QTest::sendKeyEvent(QTest::Click, window_->edtOp, static_cast<Qt::Key>(character.toUpper().unicode()),
+                                QString(character), Qt::NoModifier);
+        }
+    }
+}
+
+void WindowDriver::Backspace() { QTest::keyClick(window_->edtOp, Qt::Key_Backspace); }
+
+void WindowDriver::ClickStart() { QTest::mouseClick(window_->btnStart, Qt::LeftButton); }
+
+bool WindowDriver::StartEnabled() const { return window_->btnStart->isEnabled(); }
+
+void WindowDriver::ChooseEverything(const QString& source, const QString& output, const QString& operatorText) {
+    ChooseFiles(source, output);
+    SelectDateOrder(0);
+    Click(window_->RButtonV36);
+    Type(operatorText);
+}
+
+}  // namespace kestrane::testing

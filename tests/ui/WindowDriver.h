@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QString>
+
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+#include "Unit1.h"
+
+class QRadioButton;
+
+namespace kestrane::testing {
+
+// Makes a folder the process's current folder for as long as it lives.
+class CurrentFolderScope {
+public:
+    explicit CurrentFolderScope(const std::filesystem::path& folder);
+    ~CurrentFolderScope();
+    CurrentFolderScope(const CurrentFolderScope&) = delete;
+    CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
+enum class LookupFixture { Available, AliasEmpty, Missing };
+
+// The main window started in a fresh start-up folder, shown headless, with
+// its dialogs scripted, and the user's gestures as real mouse and key
+// events. Logs and outputs go to the folder's "logs" subfolder.
+class WindowDriver {
+public:
+    explicit WindowDriver(LookupFixture lookup = LookupFixture::Available,
+                          const std::optional<std::string>& statesText = std::nullopt);
+    ~WindowDriver();
+
+    ui::TForm1& Window() { return *window_; }
+    ScriptedDialogs& Dialogs() { return dialogs_; }
+    std::string StartDir() const { return dir_.path().string(); }
+    QString LogFile(const std::string& name) const;
+
+    // "Open log", confirming source and output.
+    void ChooseFiles(const QString& source, const QString& output);
+    void ChooseSourceCancelSave(const QString& source);
+    void CancelOpen();
+    void ClickOpenLog();
+    // Picks an item of the date-order list with the keyboard.
+    void SelectDateOrder(int index);
+    // Gives the date-order box the focus and leaves it with Tab.
+    void TabThroughDateBox();
+    void Click(QRadioButton* button);
+    void Type(const QString& text);
+    void Backspace();
+    void ClickStart();
+    bool StartEnabled() const;
+    // Source, output, date order, layout and operator.
+    void ChooseEverything(const QString& source, const QString& output, const QString& operatorText);
+
+private:
+    TempDir dir_;
+    CurrentFolderScope startFolder_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<ui::TForm1> window_;
+};
+
+}  // namespace kestrane::testing

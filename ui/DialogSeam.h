@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrane::ui {
+
+// How one of the window's file dialogs is set up, and the file that was
+// last confirmed in it.
+struct FileDialogSettings {
+    QString filterName;         // the one filter entry, as the list shows it
+    QStringList filterPatterns; // the name patterns that entry lists
+    QString defaultSuffix;      // added to a name typed without an extension
+    QString initialFolder;      // empty: the process's current folder
+    bool confirmOverwrite = false;
+    // True: confirming a file makes its folder the process's current folder.
+    bool changesCurrentFolder = false;
+    QString fileName;           // full path last confirmed; empty before
+};
+
+// Every dialog and message box the window shows, and the viewer it starts.
+// The window talks only to this interface, so that tests can script the
+// answers while the real program shows Qt's dialogs. Texts carry their line
+// breaks as CR LF.
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+
+    // The chosen file's full path, or nothing when the user cancelled.
+    virtual std::optional<QString> ChooseOpenFile(const FileDialogSettings& dialog) = 0;
+    virtual std::optional<QString> ChooseSaveFile(const FileDialogSettings& dialog) = 0;
+
+    // The information kind: information icon, caption "Information", OK.
+    virtual void Information(const QString& text) = 0;
+    // No icon, one OK button.
+    virtual void PlainMessage(const QString& caption, const QString& text) = 0;
+    // Yes and No with the question icon; true for Yes.
+    virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
+    // An error that left an event handler.
+    virtual void ErrorBox(const QString& caption, const QString& text) = 0;
+
+    // Opens a file in the desktop's default viewer, without waiting and
+    // without reporting whether it started.
+    virtual void OpenInViewer(const QString& path) = 0;
+};
+
+}  // namespace kestrane::ui
