@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the project and starts the converter's window
-# in build/run-data/, a folder that holds a lookup.mdb and a States.txt.
+# in samples/, a folder that holds a lookup.mdb, a States.txt and sample logs.
 # With arguments, they go to the batch command instead, for example:
 #   scripts/run.sh convert --operator N0CALL --date-order MMDDYY --layout ver306 qso.txt qso.adi
 set -euo pipefail
@@ -15,32 +15,20 @@ if [ $# -gt 0 ]; then
   exec "$cli" "$@"
 fi
 
-# The window finds lookup.mdb and States.txt in the folder it starts in,
-# and writes the problem file KSTR.ERR there.
-data=build/run-data
-mkdir -p "$data"
-if [ ! -f "$data/lookup.mdb" ]; then
-  "$cli" make-lookup /usr/share/hamradio-files/cty.csv "$data/lookup.mdb"
-fi
-if [ ! -f "$data/States.txt" ]; then
-  if [ -f samples/States.txt ]; then
-    cp samples/States.txt "$data/States.txt"
-  else
-    printf '%s\r\n' "AK=Alaska" "CA=California" "HI=Hawaii" "MA=Massachusetts" "NY=New York" "TX=Texas" \
-      > "$data/States.txt"
-  fi
-fi
-
+# The window finds lookup.mdb and States.txt in the folder it starts in, and
+# writes the problem file KSTR.ERR there: samples/ holds both (the build
+# makes samples/lookup.mdb from Debian's country file) and sample logs.
+data=samples
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display here (DISPLAY and WAYLAND_DISPLAY are empty), so the window cannot open."
-  echo "Use the batch command instead; $data holds a lookup.mdb and a States.txt for it:"
+  echo "Use the batch command instead, for example on a sample log:"
   echo
   echo "  scripts/run.sh convert --operator N0CALL --date-order MMDDYY --layout ver306 \\"
-  echo "      --data-dir $data qso.txt qso.adi"
+  echo "      --data-dir $data $data/qso-ver306.txt qso.adi"
   echo
   "$cli" --help
   exit 0
 fi
 
 cd "$data"
-exec ../ui/kestrane2adif
+exec ../build/ui/kestrane2adif

@@ -1,11 +1,47 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
 
 #include "QtDialogs.h"
 #include "Unit1.h"
+#include "UserDataFolder.h"
+
+namespace {
+
+// Started from the desktop menu, the window starts in the user's own data
+// folder, filled from the shared data folder on first start; otherwise the
+// current folder is the start-up folder.
+void EnterUserDataFolder(kestrane::ui::QtDialogs& dialogs) {
+    const std::string folder = kestrane::UserDataFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (folder.empty()) return;
+    try {
+        kestrane::PrepareUserDataFolder(folder, KESTRANE_SHARED_DATA_DIR);
+        QDir::setCurrent(QString::fromStdString(folder));
+    } catch (const std::exception& error) {
+        dialogs.ErrorBox(QApplication::applicationName(), QString::fromLocal8Bit(error.what()));
+    }
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    // A file-size limit then fails the write with a message instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
+    QCommandLineParser options;
+    options.addHelpOption();
+    const QCommandLineOption userDataFolder(
+        "user-data-folder", "Start in the per-user data folder (as the desktop menu entry does).");
+    options.addOption(userDataFolder);
+    options.process(application);
+
     kestrane::ui::QtDialogs dialogs;
+    if (options.isSet(userDataFolder)) EnterUserDataFolder(dialogs);
     kestrane::ui::TForm1 Form1(dialogs);
     Form1.show();
     return application.exec();
