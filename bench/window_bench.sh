@@ -24,19 +24,9 @@ trap 'rm -rf "$work"' EXIT
 
 "$cli" make-lookup /usr/share/hamradio-files/cty.csv "$work/lookup.mdb" >/dev/null
 
-# Calls from many entities, some portable, some unknown (the same mix as
-# bench/cli_bench.sh), so the run ends with the review offer.
-awk -v n="$records" 'BEGIN {
-  split("K W N AA DL G F EA I JA VK ZL PY LU UA UR SP OK OM HA YO LZ SV 9A S5 OE HB9 ON PA OZ SM LA OH ES YL LY EI GM GW 4X SU ZS 5Z VU BY HL VE XE CO KH6 KL7 KP4 3A 9Y4 V5 A6 HS", p, " ");
-  np = length(p);
-  for (i = 0; i < n; i++) {
-    call = p[i % np + 1] (i % 10) sprintf("%c%c%c", 65 + i % 26, 65 + int(i / 26) % 26, 65 + int(i / 676) % 26);
-    if (i % 17 == 0) call = call "/P";
-    if (i % 23 == 0) call = "DL/" call;
-    if (i % 101 == 0) call = "Q" call;
-    printf "06/15/07,1432,%s,599,579,20M,14.025,CW,100,Joe,\"Spring Field\",\"Via bureau\",\"12 Main St\",\"Apt 3\",L,N,5,\"United States\",K\r\n", call;
-  }
-}' > "$work/log.txt"
+# The same mix of calls as bench/cli_bench.sh, so the run ends with the
+# review offer.
+bench/generate_log.sh "$records" "$work/log.txt"
 
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
 
