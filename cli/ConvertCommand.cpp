@@ -7,12 +7,8 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "Conversion.h"
-#include "DxccResolver.h"
+#include "ConversionServices.h"
 #include "ExitCodes.h"
-#include "LookupConnection.h"
-#include "StateTable.h"
-#include "SupportAddress.h"
 #include "TerminalObserver.h"
 
 namespace kestrane::cli {
@@ -40,9 +36,9 @@ bool OpenLookup(lookup::LookupConnection& connection, std::ostream& err) {
 
 // A state table that cannot be read leaves contacts without a state field;
 // the run goes on, as the window does.
-void LoadStates(StateTable& states, const std::string& dataDir, std::ostream& err) {
+void LoadStates(ConversionServices& core, std::ostream& err) {
     try {
-        states.Load(dataDir);
+        core.LoadStates();
     } catch (const std::exception& error) {
         err << error.what() << "; no state fields will be written.\n";
     }
@@ -83,21 +79,16 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
     }
 
     const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
-    lookup::LookupConnection connection(dataDir);
-    if (!OpenLookup(connection, err)) return kExitError;
-    StateTable states;
-    LoadStates(states, dataDir, err);
-
-    DxccResolver resolver(connection);
     TerminalObserver observer(err, errIsTerminal);
-    Conversion conversion(dataDir, resolver, observer, std::string(DefaultSupportAddress()));
-    if (states.StatesLoaded()) conversion.SetStateSource(&states);
+    ConversionServices core(dataDir, observer);
+    if (!OpenLookup(core.connection, err)) return kExitError;
+    LoadStates(core, err);
     try {
-        const RunSummary summary = conversion.Start(choices);
+        const RunSummary summary = core.conversion.Start(choices);
         observer.EndProgress();
         err << summary.recordsWritten << " QSO's written.\n";
         if (summary.problems > 0) {
-            err << summary.problems << " record(s) had problems. See " << conversion.Problems().Path() << '\n';
+            err << summary.problems << " record(s) had problems. See " << core.conversion.Problems().Path() << '\n';
         }
         return kExitOk;
     } catch (const std::exception& error) {

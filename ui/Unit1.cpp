@@ -180,16 +180,7 @@ void TForm1::FormCreate() {
     StartDir = std::filesystem::current_path().string();
     core_ = std::make_unique<ConversionServices>(StartDir, *observer_);
 
-    std::exception_ptr loadError;
-    try {
-        core_->states.Load(StartDir);
-    } catch (...) {
-        loadError = std::current_exception();
-    }
-    // A table that could not be read counts as loaded but empty: the .TXT
-    // reader then still expects the state column.
-    if (core_->states.StatesLoaded()) core_->conversion.SetStateSource(&core_->states);
-    if (loadError) std::rethrow_exception(loadError);
+    core_->LoadStates();
 }
 
 void TForm1::Button1Click() {

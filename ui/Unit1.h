@@ -15,12 +15,15 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
+namespace kestrane {
+struct ConversionServices;
+}
+
 namespace kestrane::ui {
 
 class OperatorEdit;
 class ProgressDisplay;
 class WindowRunObserver;
-struct ConversionServices;
 
 // The program's only window: the user picks the source log and the ADIF
 // output, the date order and column layout of a .TXT log and types the
