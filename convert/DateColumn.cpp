@@ -1,6 +1,7 @@
 #include "DateColumn.h"
 
 #include "ByteText.h"
+#include "MonthDay.h"
 
 namespace kestrane {
 namespace {
@@ -29,10 +30,9 @@ std::optional<std::string> QsoDateValue(std::string_view column, DateOrder order
     const GroupPositions at = PositionsFor(order);
     const std::optional<int> yearGroup = ParseYearGroup(column.substr(at.year, 2));
     if (!yearGroup) return std::nullopt;
-    std::string value = std::to_string(FourDigitYear(*yearGroup));
-    value.append(column.substr(at.month, 2));
-    value.append(column.substr(at.day, 2));
-    return value;
+    const std::optional<std::string> monthDay = MonthDayValue(column.substr(at.month, 2), column.substr(at.day, 2));
+    if (!monthDay) return std::nullopt;
+    return std::to_string(FourDigitYear(*yearGroup)).append(*monthDay);
 }
 
 }  // namespace kestrane

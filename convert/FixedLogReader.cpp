@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "AdifText.h"
 #include "BufferedSource.h"
 #include "ByteText.h"
+#include "MonthDay.h"
+#include "QsoTime.h"
 
 namespace kestrane {
 namespace {
@@ -25,24 +28,30 @@ struct FieldSpan {
 // 24, 28, 32, 36, 43, 47, 52) and everything after the comment except the
 // two QSL flags are never read.
 constexpr FieldSpan kYear{1, 2};        // two digits, 40-99 are 19xx
-constexpr FieldSpan kMonthDay{3, 4};    // copied as it stands
-constexpr FieldSpan kTimeOn{8, 4};      // HHMM, copied as it stands
+constexpr FieldSpan kMonth{3, 2};       // a leading blank stands for 0
+constexpr FieldSpan kDay{5, 2};
+constexpr FieldSpan kTimeOn{8, 4};      // HHMM, blanks or NUL when unknown
 constexpr FieldSpan kCall{13, 11};
 constexpr FieldSpan kName{53, 20};      // overlaps the comment at 68-72
 constexpr FieldSpan kComment{68, 30};
+
+constexpr FieldSpan kMode{44, 3};
 
 struct TrimmedField {
     std::string_view tag;
     FieldSpan span;
 };
 
-// The fields after the DXCC field, in output order, each trimmed.
-constexpr std::array<TrimmedField, 10> kTrimmedFields = {{
+// The fields between the DXCC field and the mode, in output order.
+constexpr std::array<TrimmedField, 4> kFieldsBeforeMode = {{
     {"<RST_RCVD:", {25, 3}},
     {"<RST_SENT:", {29, 3}},
     {"<BAND:", {33, 3}},
     {"<FREQ:", {37, 6}},
-    {"<MODE:", {44, 3}},
+}};
+
+// The fields after the mode, in output order.
+constexpr std::array<TrimmedField, 5> kFieldsAfterMode = {{
     {"<TX_PWR:", {48, 4}},
     {"<NAME:", kName},
     {"<COMMENT:", kComment},
@@ -50,24 +59,58 @@ constexpr std::array<TrimmedField, 10> kTrimmedFields = {{
     {"<QSL_RCVD:", {200, 1}},
 }};
 
+// The mode field holds three bytes, so the log cuts longer modes short;
+// importers know only the full names.
+struct CutMode {
+    std::string_view stored;
+    std::string_view full;
+};
+constexpr std::array<CutMode, 6> kCutModes = {{
+    {"RTY", "RTTY"}, {"RTT", "RTTY"}, {"SST", "SSTV"}, {"HEL", "HELL"}, {"AMT", "AMTOR"}, {"MFS", "MFSK"},
+}};
+
+std::string_view FullMode(std::string_view mode) {
+    const std::string upper = UpperAscii(mode);
+    for (const CutMode& cut : kCutModes) {
+        if (upper == cut.stored) return cut.full;
+    }
+    return mode;
+}
+
 std::string_view Field(std::string_view record, FieldSpan span) { return record.substr(span.first - 1, span.width); }
 
-void ConvertRecord(Conversion& run, std::string_view source, std::int32_t recordNumber, std::string& record) {
+std::string_view TrimmedValue(std::string_view record, FieldSpan span) {
+    return TrimControlAndBlanks(Field(record, span));
+}
+
+void AppendTrimmedFields(std::string& record, std::string_view source, const auto& fields) {
+    for (const TrimmedField& field : fields) AppendField(record, field.tag, TrimmedValue(source, field.span));
+}
+
+// "YYYYMMDD", or empty when the record's date is no date.
+std::optional<std::string> QsoDate(std::string_view source) {
     const std::optional<int> yearGroup = ParseYearGroup(Field(source, kYear));
-    if (!yearGroup) {
+    if (!yearGroup) return std::nullopt;
+    const std::optional<std::string> monthDay = MonthDayValue(Field(source, kMonth), Field(source, kDay));
+    if (!monthDay) return std::nullopt;
+    return std::to_string(FourDigitYear(*yearGroup)).append(*monthDay);
+}
+
+void ConvertRecord(Conversion& run, std::string_view source, std::int32_t recordNumber, std::string& record) {
+    const std::optional<std::string> qsoDate = QsoDate(source);
+    if (!qsoDate) {
         run.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return;
     }
     run.BeginRecord(record);
-    record.append("<qso_date:8>").append(std::to_string(FourDigitYear(*yearGroup)));
-    record.append(Field(source, kMonthDay));
-    record.append("<time_on:4>").append(Field(source, kTimeOn));
-    const std::string call(TrimControlAndBlanks(Field(source, kCall)));
+    record.append("<qso_date:8>").append(*qsoDate);
+    AppendField(record, "<time_on:", TimeOnValue(Field(source, kTimeOn)));
+    const std::string call(TrimmedValue(source, kCall));
     AppendField(record, "<call:", call);
     run.AppendDxcc(record, run.LookupDxcc(call));
-    for (const TrimmedField& field : kTrimmedFields) {
-        AppendField(record, field.tag, TrimControlAndBlanks(Field(source, field.span)));
-    }
+    AppendTrimmedFields(record, source, kFieldsBeforeMode);
+    AppendField(record, "<MODE:", FullMode(TrimmedValue(source, kMode)));
+    AppendTrimmedFields(record, source, kFieldsAfterMode);
     run.WriteRecord(record);
 }
 

@@ -9,6 +9,7 @@
 #include "ColumnList.h"
 #include "ConversionError.h"
 #include "DateColumn.h"
+#include "QsoTime.h"
 #include "TextLineReader.h"
 
 namespace kestrane {
@@ -70,7 +71,7 @@ void ConvertLine(Conversion& run, const RunChoices& choices, const ColumnList& c
     std::string& record = buffers.record;
     run.BeginRecord(record);
     record.append("<QSO_DATE:8>").append(qsoDate);
-    record.append("<TIME_ON:4>").append(columns[1]);
+    AppendField(record, "<TIME_ON:", TimeOnValue(columns[1]));
     const DxccLookup found = run.LookupDxcc(columns[2]);
     AppendField(record, "<CALL:", columns[2]);
     const std::string number = run.AppendDxcc(record, found);

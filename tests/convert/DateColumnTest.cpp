@@ -2,6 +2,7 @@
 
 #include "ByteText.h"
 #include "DateColumn.h"
+#include "MonthDay.h"
 
 namespace kestrane {
 namespace {
@@ -39,12 +40,30 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"01/02/40", DateOrder::MMDDYY, "19400102"},
                       DateCase{"01/02/99", DateOrder::MMDDYY, "19990102"},
                       DateCase{"01/02/ 7", DateOrder::MMDDYY, "20070102"},
-                      // Month and day are copied without any check.
-                      DateCase{"ab/cd/07", DateOrder::MMDDYY, "2007abcd"},
+                      // A blank before a digit stands for a zero.
+                      DateCase{" 8/ 5/23", DateOrder::MMDDYY, "20230805"},
+                      DateCase{"23- 8- 5", DateOrder::YYMMDD, "20230805"},
+                      DateCase{"12/31/23", DateOrder::MMDDYY, "20231231"},
+                      // Dates that cannot exist are rejected, not written.
+                      DateCase{"ab/cd/07", DateOrder::MMDDYY, nullptr},
+                      DateCase{"13/01/07", DateOrder::MMDDYY, nullptr},
+                      DateCase{"00/01/07", DateOrder::MMDDYY, nullptr},
+                      DateCase{"01/32/07", DateOrder::MMDDYY, nullptr},
+                      DateCase{"01/00/07", DateOrder::MMDDYY, nullptr},
+                      DateCase{"15/06/07", DateOrder::MMDDYY, nullptr},  // a wrong order
+                      DateCase{"1 /05/07", DateOrder::MMDDYY, nullptr},
+                      DateCase{"  /05/07", DateOrder::MMDDYY, nullptr},
+                      DateCase{"+1/05/07", DateOrder::MMDDYY, nullptr},
                       DateCase{"ab/cd/ef", DateOrder::MMDDYY, nullptr},
                       DateCase{"01/02/7 ", DateOrder::MMDDYY, nullptr},
                       DateCase{"6/15/07", DateOrder::MMDDYY, nullptr},
                       DateCase{"06/15/2007", DateOrder::MMDDYY, nullptr}));
+
+TEST(MonthDay, NulBeforeADigitStandsForAZeroToo) {
+    EXPECT_EQ(MonthDayValue(std::string_view("\0" "8", 2), std::string_view("\0" "5", 2)), "0805");
+    EXPECT_EQ(MonthDayValue(std::string_view("8\0", 2), "05"), std::nullopt);
+    EXPECT_EQ(MonthDayValue("8", "05"), std::nullopt);
+}
 
 TEST(YearGroup, AcceptsLeadingSpacesAndASignOnly) {
     EXPECT_EQ(ParseYearGroup("05"), 5);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ConversionFixture.h"
 
@@ -41,8 +43,9 @@ std::string DatFile(std::initializer_list<DatRecord> records) {
     return bytes;
 }
 
-std::string ExpectedRecord(std::string_view year, std::string_view call) {
-    return "<station_callsign:6>N0CALL<qso_date:8>" + std::string(year) + "0412<time_on:4>1530<call:" +
+std::string ExpectedRecord(std::string_view year, std::string_view call, std::string_view monthDay = "0412") {
+    return "<station_callsign:6>N0CALL<qso_date:8>" + std::string(year) + std::string(monthDay) +
+           "<time_on:4>1530<call:" +
            std::to_string(call.size()) + ">" + std::string(call) +
            "<DXCC:3>291<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.025<MODE:2>CW<TX_PWR:3>100"
            "<NAME:10>Joe Bloggs<COMMENT:8>Nice QSO<QSL_SENT:1>Y<QSL_RCVD:1>N<EOR>\r\n";
@@ -113,6 +116,49 @@ TEST_F(ConversionTest, FixedRecordWithBadYearIsReportedAndSkipped) {
               "Bad input record : record 2\r\nBad input record : record 3\r\nBad input record : record 4\r\n");
     EXPECT_THAT(resolver.calls, ElementsAre("K1ABC", "K2ABC"));
     EXPECT_THAT(observer.counts, ElementsAre(1, 2));
+}
+
+TEST_F(ConversionTest, FixedTimesAreWrittenInAdifFormWithTheirRealLength) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string(4, '\0'), "<time_on:0>"}, {"    ", "<time_on:0>"},   {" 905", "<time_on:4>0905"},
+        {"905 ", "<time_on:4>0905"},           {"1530", "<time_on:4>1530"}, {"9:05", "<time_on:4>0905"},
+        {"12.3", "<time_on:4>12.3"},
+    };
+    for (const auto& [time, field] : cases) {
+        ConvertFixed(DatFile({Contact("05", "K1ABC").Put(8, time)}));
+        EXPECT_THAT(Output(), HasSubstr("<qso_date:8>20050412" + field + "<call:5>K1ABC<DXCC:3>291")) << field;
+    }
+}
+
+TEST_F(ConversionTest, FixedMonthOrDayWithALeadingBlankGetsItsZero) {
+    ConvertFixed(DatFile({Contact("23", "K1ABC").Put(3, " 8 5"), Contact("23", "K2ABC").Put(3, std::string("\0" "812", 4))}));
+    EXPECT_THAT(Output(), HasSubstr("<qso_date:8>20230805<time_on:4>1530<call:5>K1ABC"));
+    EXPECT_THAT(Output(), HasSubstr("<qso_date:8>20230812<time_on:4>1530<call:5>K2ABC"));
+    EXPECT_FALSE(HasProblemFile());
+}
+
+TEST_F(ConversionTest, FixedRecordWithADateThatCannotExistIsReportedAndSkipped) {
+    ConvertFixed(DatFile({Contact("05", "K1ABC").Put(3, "1301"), Contact("05", "K2ABC").Put(3, "0132"),
+                          Contact("05", "K3ABC").Put(3, "ab12"), Contact("05", "K4ABC").Put(3, "0000"),
+                          Contact("05", "K5ABC").Put(3, "1231")}));
+    EXPECT_EQ(Output(), kFixedHeader + ExpectedRecord("2005", "K5ABC", "1231"));
+    EXPECT_EQ(Problems(), "Bad input record : record 1\r\nBad input record : record 2\r\n"
+                          "Bad input record : record 3\r\nBad input record : record 4\r\n");
+    EXPECT_THAT(resolver.calls, ElementsAre("K5ABC"));
+}
+
+// The three-byte mode field cuts longer modes short; importers know them
+// only by their full names.
+TEST_F(ConversionTest, FixedModesCutToThreeBytesAreWrittenInFull) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"RTY", "<MODE:4>RTTY"}, {"rtt", "<MODE:4>RTTY"}, {"SST", "<MODE:4>SSTV"}, {"HEL", "<MODE:4>HELL"},
+        {"Amt", "<MODE:5>AMTOR"}, {"MFS", "<MODE:4>MFSK"}, {" RT", "<MODE:2>RT"}, {"CW ", "<MODE:2>CW"},
+        {"SSB", "<MODE:3>SSB"},  {"PSK", "<MODE:3>PSK"},  {"RTX", "<MODE:3>RTX"},
+    };
+    for (const auto& [mode, field] : cases) {
+        ConvertFixed(DatFile({Contact("05", "K1ABC").Put(44, mode)}));
+        EXPECT_THAT(Output(), HasSubstr("<FREQ:6>14.025" + field + "<TX_PWR:3>100")) << mode;
+    }
 }
 
 TEST_F(ConversionTest, FixedPartialLastRecordIsPaddedWithNulBytes) {

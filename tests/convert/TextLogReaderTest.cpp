@@ -85,9 +85,9 @@ TEST_F(ConversionTest, AddressJoinsBothPartsAndTrims) {
     EXPECT_THAT(out, HasSubstr("<ADDRESS:5>a   b<NOTES:0>"));
 }
 
-TEST_F(ConversionTest, TimeAndTextColumnsAreCopiedAsTheyStand) {
+TEST_F(ConversionTest, TextColumnsAreCopiedAsTheyStand) {
     ConvertText("06/15/07,905,dl1abc,5nn,599,20m,14.025,cw,5,J\xF6rg,x,y,,,N,N,14,Germany,DL");
-    EXPECT_THAT(Output(), HasSubstr("<TIME_ON:4>905<CALL:6>dl1abc<DXCC:3>291<RST_RCVD:3>5nn"));
+    EXPECT_THAT(Output(), HasSubstr("<TIME_ON:4>0905<CALL:6>dl1abc<DXCC:3>291<RST_RCVD:3>5nn"));
     EXPECT_THAT(Output(), HasSubstr("<NAME:4>J\xF6rg"));
     EXPECT_THAT(resolver.calls, ElementsAre("dl1abc"));
 }
@@ -123,6 +123,40 @@ TEST_F(ConversionTest, UnreadableLinesAreReportedAndSkipped) {
     EXPECT_THAT(resolver.calls, ElementsAre("N0CALL"));
     EXPECT_THAT(observer.counts, ElementsAre(1));
     EXPECT_THAT(observer.questions, ElementsAre("5 record(s) had problems. Review KSTR.ERR file?"));
+}
+
+// A time of any length keeps its field whole: the call after it survives.
+TEST_F(ConversionTest, TimesAreWrittenInAdifFormWithTheirRealLength) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"905", "<TIME_ON:4>0905"},    {"5", "<TIME_ON:4>0005"},       {"", "<TIME_ON:0>"},
+        {"14:32", "<TIME_ON:4>1432"},  {"9:05", "<TIME_ON:4>0905"},    {"14:32:10", "<TIME_ON:6>143210"},
+        {"\"14 32\"", "<TIME_ON:5>14 32"}, {"1432", "<TIME_ON:4>1432"},
+    };
+    std::string source;
+    for (const auto& [time, field] : cases) {
+        source += "06/15/07," + time + ",K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n";
+    }
+    ConvertText(source);
+    const std::string out = Output();
+    std::size_t from = 0;
+    for (const auto& [time, field] : cases) {
+        const std::string fields = "<QSO_DATE:8>20070615" + field + "<CALL:5>K1ABC<DXCC:3>291";
+        from = out.find(fields, from);
+        EXPECT_NE(from, std::string::npos) << time;
+    }
+    EXPECT_FALSE(HasProblemFile());
+}
+
+TEST_F(ConversionTest, DatesThatCannotExistAreReportedAndSkipped) {
+    const std::string letters = "ab/cd/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string month13 = "13/01/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string day32 = "01/32/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string blankPadded = "\" 8/ 5/23\",1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    ConvertText(letters + "\r\n" + month13 + "\r\n" + day32 + "\r\n" + blankPadded + "\r\n");
+    EXPECT_EQ(Problems(), "Bad input record : " + letters + "\r\nBad input record : " + month13 +
+                              "\r\nBad input record : " + day32 + "\r\n");
+    EXPECT_THAT(Output(), HasSubstr("<QSO_DATE:8>20230805<TIME_ON:4>1432<CALL:5>K1ABC"));
+    EXPECT_THAT(observer.counts, ElementsAre(1));
 }
 
 TEST_F(ConversionTest, OtherLayoutNeedsTwentyOneColumns) {

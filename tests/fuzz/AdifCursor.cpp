@@ -11,7 +11,7 @@ void AdifCursor::ExpectHeader(std::string_view version, std::string_view support
     position_ = header.size();
 }
 
-AdifField AdifCursor::Next(std::optional<std::size_t> trueLength) {
+AdifField AdifCursor::Next() {
     Require(position_ < text_.size() && text_[position_] == '<', "a field does not start with '<'");
     const std::size_t colon = text_.find(':', position_);
     Require(colon != std::string_view::npos, "a field tag has no ':'");
@@ -28,10 +28,9 @@ AdifField AdifCursor::Next(std::optional<std::size_t> trueLength) {
     Require(at > digitsStart, "a field length has no digits");
     Require(at < text_.size() && text_[at] == '>', "a field length is not closed by '>'");
     ++at;
-    const std::size_t length = trueLength.value_or(declared);
-    Require(length <= text_.size() - at, "a field value runs past the end of the output");
-    position_ = at + length;
-    return {tag, text_.substr(at, length)};
+    Require(declared <= text_.size() - at, "a field value runs past the end of the output");
+    position_ = at + declared;
+    return {tag, text_.substr(at, declared)};
 }
 
 void AdifCursor::ExpectRecordEnd() {

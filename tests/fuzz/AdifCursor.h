@@ -3,7 +3,6 @@
 // Walks through the ADIF text a run wrote, field by field, and aborts at the
 // first byte that does not fit the form "<TAG:length>value".
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +20,8 @@ public:
 
     // The two header lines with the given version and support address.
     void ExpectHeader(std::string_view version, std::string_view support);
-    // The next field. trueLength is for a field whose written length is fixed
-    // whatever its value: the value is then that many bytes.
-    AdifField Next(std::optional<std::size_t> trueLength = std::nullopt);
+    // The next field, its value as long as its tag says.
+    AdifField Next();
     // "<EOR>" and CR LF.
     void ExpectRecordEnd();
     bool AtEnd() const { return position_ == text_.size(); }

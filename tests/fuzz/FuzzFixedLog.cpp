@@ -17,6 +17,7 @@
 
 #include "AdifCursor.h"
 #include "ByteText.h"
+#include "DateTimeModel.h"
 #include "Conversion.h"
 #include "FuzzCheck.h"
 #include "FuzzRunParts.h"
@@ -66,18 +67,19 @@ void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view valu
     Require(field.value == value, "a field holds another value than its record bytes");
 }
 
-void CheckRecord(AdifCursor& cursor, std::string_view source, int yearGroup) {
+void CheckRecord(AdifCursor& cursor, std::string_view source, const std::string& date) {
     const std::string call(TrimControlAndBlanks(source.substr(12, 11)));
     const DxccLookup found = CallResolver::AnswerFor(call);
     ExpectField(cursor, "station_callsign", kOperator);
-    ExpectField(cursor, "qso_date", std::to_string(FourDigitYear(yearGroup)) + std::string(source.substr(2, 4)));
-    ExpectField(cursor, "time_on", source.substr(7, 4));
+    ExpectField(cursor, "qso_date", date);
+    ExpectField(cursor, "time_on", ModelTimeOn(source.substr(7, 4)));
     ExpectField(cursor, "call", call);
     ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
     for (const FieldSpan& span : kTrimmed) {
         const AdifField field = cursor.Next();
         Require(field.tag == span.tag, "a record holds another field than expected here");
-        Require(field.value == TrimControlAndBlanks(source.substr(span.first, span.width)),
+        const std::string_view trimmed = TrimControlAndBlanks(source.substr(span.first, span.width));
+        Require(field.value == (span.tag == "MODE" ? ModelFixedMode(trimmed) : std::string(trimmed)),
                 "a field holds another value than its record bytes");
         Require(field.value.empty() || (static_cast<unsigned char>(field.value.front()) > 32 &&
                                         static_cast<unsigned char>(field.value.back()) > 32),
@@ -131,13 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string record = source.substr(at, kRecordSize);
         record.resize(kRecordSize, '\0');
         const std::optional<int> year = ParseYearGroup(std::string_view(record).substr(0, 2));
-        if (!year) {
+        const std::optional<std::string> monthDay = ModelMonthDay(record.substr(2, 2), record.substr(4, 2));
+        if (!year || !monthDay) {
             problems += "Bad input record : record " + std::to_string(recordNumber) + "\r\n";
             continue;
         }
         const DxccLookup found = CallResolver::AnswerFor(std::string(TrimControlAndBlanks(record.substr(12, 11))));
         if (!found.problem.empty()) problems += found.problem + "\r\n";
-        CheckRecord(cursor, record, *year);
+        CheckRecord(cursor, record, std::to_string(FourDigitYear(*year)) + *monthDay);
         ++records;
     }
     Require(cursor.AtEnd(), "the output holds more than the header and the records");

@@ -18,9 +18,10 @@
 #include <vector>
 
 #include "AdifCursor.h"
+#include "ByteText.h"
 #include "ColumnList.h"
 #include "Conversion.h"
-#include "DateColumn.h"
+#include "DateTimeModel.h"
 #include "FuzzCheck.h"
 #include "FuzzRunParts.h"
 #include "StateTable.h"
@@ -52,6 +53,17 @@ struct Workspace {
     testing::TempDir stateDir;
     StateTable states;
 };
+
+// The groups of the 8-byte date column, read again here: year, month, day.
+std::optional<std::string> ModelQsoDate(const std::string& column, DateOrder order) {
+    if (column.size() != 8) return std::nullopt;
+    static constexpr std::size_t kAt[4][3] = {{6, 0, 3}, {6, 3, 0}, {0, 3, 6}, {0, 6, 3}};
+    const std::size_t* at = kAt[static_cast<int>(order)];
+    const std::optional<int> year = ParseYearGroup(std::string_view(column).substr(at[0], 2));
+    const std::optional<std::string> monthDay = ModelMonthDay(column.substr(at[1], 2), column.substr(at[2], 2));
+    if (!year || !monthDay) return std::nullopt;
+    return std::to_string(FourDigitYear(*year)) + *monthDay;
+}
 
 std::size_t ColumnsNeeded(Layout layout, bool withStates) {
     std::size_t needed = layout == Layout::Ver306 ? 19 : layout == Layout::Other ? 21 : 12;
@@ -94,9 +106,8 @@ struct Expected {
     std::int32_t records = 0;
 };
 
-void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view value,
-                 std::optional<std::size_t> trueLength = std::nullopt) {
-    const AdifField field = cursor.Next(trueLength);
+void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view value) {
+    const AdifField field = cursor.Next();
     Require(field.tag == tag, "a record holds another field than expected here");
     Require(field.value == value, "a field holds another value than its column");
 }
@@ -106,7 +117,7 @@ void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vecto
     const DxccLookup found = CallResolver::AnswerFor(c[2]);
     ExpectField(cursor, "station_callsign", kOperator);
     ExpectField(cursor, "QSO_DATE", date);
-    ExpectField(cursor, "TIME_ON", c[1], c[1].size());
+    ExpectField(cursor, "TIME_ON", ModelTimeOn(c[1]));
     ExpectField(cursor, "CALL", c[2]);
     ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
     static constexpr std::string_view kCommon[] = {"RST_RCVD", "RST_SENT", "BAND", "FREQ", "MODE", "TX_PWR", "NAME"};
@@ -165,7 +176,7 @@ void CheckConversion(Workspace& ws, const RunChoices& choices, bool withStates,
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<std::string>& c = columns[i];
         const std::optional<std::string> date =
-            c.size() >= needed ? QsoDateValue(c[0], *choices.dateOrder) : std::nullopt;
+            c.size() >= needed ? ModelQsoDate(c[0], *choices.dateOrder) : std::nullopt;
         if (!date) {
             expected.problems += "Bad input record : " + lines[i] + "\r\n";
             continue;

@@ -149,6 +149,43 @@ TEST(Run, ErrorDuringARunIsShownAndTheWindowStaysOpen) {
     EXPECT_EQ(driver.Window().LabelCount->text(), "1");
 }
 
+TEST(Run, TimesWithoutLeadingZeroOrWithColonsKeepTheCall) {
+    WindowDriver driver;
+    WriteBytes(driver.LogFile("qso.txt").toStdString(),
+               "15/06/07,905,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n"
+               "15/06/07,14:32,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n"
+               "15/06/07,,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n"
+               "32/06/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n");
+    driver.ChooseEverything(driver.LogFile("qso.txt"), driver.LogFile("qso.adif"), "w");
+    driver.Dialogs().yesNoAnswers.push_back(false);
+
+    driver.ClickStart();
+
+    const std::vector<std::string> output = Lines(Bytes(driver.LogFile("qso.adif")));
+    ASSERT_EQ(output.size(), 5u);
+    EXPECT_NE(output[2].find("<TIME_ON:4>0905<CALL:5>K1ABC"), std::string::npos) << output[2];
+    EXPECT_NE(output[3].find("<TIME_ON:4>1432<CALL:5>K1ABC"), std::string::npos) << output[3];
+    EXPECT_NE(output[4].find("<TIME_ON:0><CALL:5>K1ABC"), std::string::npos) << output[4];
+    EXPECT_EQ(Lines(ReadBytes(driver.StartDir() + "/KSTR.ERR")),
+              std::vector<std::string>{"Bad input record : 32/06/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K"});
+}
+
+TEST(Run, OutputOverTheLookupDatabaseIsRefusedAndTheWindowStays) {
+    WindowDriver driver;
+    const std::string database = driver.StartDir() + "/lookup.mdb";
+    const std::string databaseBefore = ReadBytes(database);
+    WriteBytes(driver.LogFile("qso.txt").toStdString(), LogOf({"K1ABC"}));
+    driver.ChooseEverything(driver.LogFile("qso.txt"), QString::fromStdString(database), "w");
+
+    driver.ClickStart();
+
+    ASSERT_EQ(driver.Dialogs().messages.size(), 1u);
+    EXPECT_EQ(driver.Dialogs().messages[0].kind, Kind::ErrorBox);
+    EXPECT_TRUE(driver.Dialogs().messages[0].text.contains("lookup.mdb"));
+    EXPECT_EQ(ReadBytes(database), databaseBefore);
+    EXPECT_TRUE(driver.Window().isVisible());
+}
+
 TEST(Run, SourceOfAnotherKindDoesNothing) {
     WindowDriver driver;
     WriteBytes(driver.LogFile("qso.adi").toStdString(), LogOf({"K1ABC"}));

@@ -106,7 +106,7 @@ bool WindowDriver::StartEnabled() const { return window_->btnStart->isEnabled();
 
 void WindowDriver::ChooseEverything(const QString& source, const QString& output, const QString& operatorText) {
     ChooseFiles(source, output);
-    SelectDateOrder(0);
+    SelectDateOrder(1);
     Click(window_->RButtonV36);
     Type(operatorText);
 }

@@ -57,7 +57,8 @@ public:
     void Backspace();
     void ClickStart();
     bool StartEnabled() const;
-    // Source, output, date order, layout and operator.
+    // Source, output, date order (DDMMYY, as the test logs write dates),
+    // layout and operator.
     void ChooseEverything(const QString& source, const QString& output, const QString& operatorText);
 
 private:

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrane {
+
+// The month and day of a contact's date as ADIF writes them, "MMDD", from
+// two 2-byte groups of a log. A leading blank or NUL before a digit stands
+// for a zero (" 8" -> "08"), as logs that pad with blanks write them. Then
+// the month must be 01-12 and the day 01-31; empty when the groups are not
+// such a date, so that a wrong date order or a damaged record is reported
+// instead of written as an impossible date.
+std::optional<std::string> MonthDayValue(std::string_view month, std::string_view day);
+
+}  // namespace kestrane
