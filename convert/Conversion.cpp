@@ -1,5 +1,7 @@
 #include "Conversion.h"
 
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "AdifText.h"
@@ -27,10 +29,11 @@ private:
 
 Conversion::Conversion(std::string startDir, CountryResolver& resolver, RunObserver& observer,
                        std::string supportAddress)
-    : supportAddress_(std::move(supportAddress)),
+    : startDir_(std::move(startDir)),
+      supportAddress_(std::move(supportAddress)),
       resolver_(resolver),
       observer_(observer),
-      problems_(std::move(startDir)) {}
+      problems_(startDir_) {}
 
 RunSummary Conversion::Start(const RunChoices& choices) {
     const SourceKind kind = ClassifySource(choices.sourcePath);
@@ -41,6 +44,7 @@ RunSummary Conversion::Start(const RunChoices& choices) {
     reportedProblems_ = 0;
     try {
         RefuseSourceAsOutput();
+        RefuseRunFilesAsSourceOrOutput();
         if (kind == SourceKind::FixedRecord) {
             ConvertFixedLog(*this, choices);
         } else {
@@ -57,6 +61,24 @@ void Conversion::RefuseSourceAsOutput() const {
     if (IsSameFile(choices_->sourcePath, choices_->outputPath)) {
         throw ConversionError("The output file \"" + choices_->outputPath +
                               "\" is the source log itself; choose another output file");
+    }
+}
+
+// The start-up folder's own files: writing the output over one of them
+// would destroy the lookup database or the state table, and reading the
+// problem file while it grows would never end.
+void Conversion::RefuseRunFilesAsSourceOrOutput() const {
+    constexpr std::array<std::string_view, 3> kRunFiles = {"lookup.mdb", "States.txt", "KSTR.ERR"};
+    for (const std::string_view name : kRunFiles) {
+        const std::string runFile = startDir_ + "/" + std::string(name);
+        if (IsSameFile(choices_->outputPath, runFile)) {
+            throw ConversionError("The output file \"" + choices_->outputPath + "\" is the converter's own " +
+                                  std::string(name) + "; choose another output file");
+        }
+        if (IsSameFile(choices_->sourcePath, runFile)) {
+            throw ConversionError("The source log \"" + choices_->sourcePath + "\" is the converter's own " +
+                                  std::string(name) + ", not a log; choose the log to convert");
+        }
     }
 }
 

@@ -58,8 +58,10 @@ public:
 
 private:
     void RefuseSourceAsOutput() const;
+    void RefuseRunFilesAsSourceOrOutput() const;
     void AbandonRun() noexcept;
 
+    std::string startDir_;
     std::string supportAddress_;
     CountryResolver& resolver_;
     RunObserver& observer_;

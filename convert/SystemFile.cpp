@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "ConversionError.h"
@@ -114,8 +116,16 @@ void SystemFile::Close() {
 bool IsSameFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
-    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+    // A file that does not exist yet: the same place once links and dots
+    // are resolved.
+    std::error_code errorA;
+    std::error_code errorB;
+    const std::filesystem::path placeA = std::filesystem::weakly_canonical(a, errorA);
+    const std::filesystem::path placeB = std::filesystem::weakly_canonical(b, errorB);
+    return !errorA && !errorB && placeA == placeB;
 }
 
 void RemoveFileIfPresent(const std::string& path) {

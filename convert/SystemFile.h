@@ -49,7 +49,8 @@ private:
     std::string path_;
 };
 
-// True when both paths name one existing file, however each is spelled.
+// True when both paths name one file, however each is spelled (links,
+// "./", ".."), also when that file is yet to be created.
 bool IsSameFile(const std::string& a, const std::string& b);
 
 // Removes a regular file or a symbolic link; anything else, and a failure,

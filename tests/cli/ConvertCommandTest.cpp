@@ -147,5 +147,21 @@ TEST_F(ConvertCommandTest, RunThatStopsExitsOneWithItsMessage) {
     EXPECT_NE(result.err.find(dir.File("missing/out.adi")), std::string::npos) << result.err;
 }
 
+TEST_F(ConvertCommandTest, OutputOverTheDataFolderFilesIsRefused) {
+    WriteBytes(dir.File("qso.txt"), "06/15/07,1432,w1aw,599,579,20M,14.025,CW,100,Hiram,N,,,,L,N,5,Texas,W\r\n");
+    const std::string database = ReadBytes(dir.File("lookup.mdb"));
+    for (const std::string name : {"lookup.mdb", "States.txt", "KSTR.ERR"}) {
+        const CommandResult result =
+            RunCli("convert --operator N0CALL --date-order MMDDYY --layout ver306 --data-dir " +
+                       Quoted(dir.path().string()) + " " + Quoted(dir.File("qso.txt")) + " " + Quoted(dir.File(name)),
+                   dir);
+        EXPECT_EQ(result.exitCode, 1) << name;
+        EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(ReadBytes(dir.File("lookup.mdb")), database);
+    EXPECT_EQ(ReadBytes(dir.File("States.txt")), "Texas=TX\r\nHawaii=HI\r\n");
+    EXPECT_FALSE(FileExists(dir.File("KSTR.ERR")));
+}
+
 }  // namespace
 }  // namespace kestrane::cli

@@ -46,23 +46,26 @@ void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.path; }
 
 class SourceDispatch : public ::testing::TestWithParam<DispatchCase> {};
 
-TEST_P(SourceDispatch, UpperCasedPathChoosesTheReader) { EXPECT_EQ(ClassifySource(GetParam().path), GetParam().kind); }
+TEST_P(SourceDispatch, UpperCasedFileNameChoosesTheReader) { EXPECT_EQ(ClassifySource(GetParam().path), GetParam().kind); }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SourceDispatch,
                          ::testing::Values(DispatchCase{"/home/ham/qso.txt", SourceKind::CommaSeparated},
                                            DispatchCase{"/home/ham/QSO.TXT", SourceKind::CommaSeparated},
                                            DispatchCase{"/home/ham/log.Dat", SourceKind::FixedRecord},
-                                           DispatchCase{"/home/ham/Logs.dat/qso.txt", SourceKind::FixedRecord},
+                                           DispatchCase{"/home/ham/Logs.dat/qso.txt", SourceKind::CommaSeparated},
+                                           DispatchCase{"/home/my.database/log.txt", SourceKind::CommaSeparated},
                                            DispatchCase{"/home/ham/a.txt.dat", SourceKind::FixedRecord},
-                                           DispatchCase{"/home/ham/old.txt/qso.adi", SourceKind::CommaSeparated},
+                                           DispatchCase{"/home/ham/a.dat.txt", SourceKind::FixedRecord},
+                                           DispatchCase{"qso.dat.bak", SourceKind::FixedRecord},
+                                           DispatchCase{"/home/ham/old.txt/qso.adi", SourceKind::None},
                                            DispatchCase{"/home/ham/qso.adi", SourceKind::None},
                                            DispatchCase{"/home/ham/qsotxt", SourceKind::None}));
 
-TEST_F(ConversionTest, FixedReaderRunsForATextFileInADatFolder) {
+TEST_F(ConversionTest, TextReaderRunsForATextFileInADatFolder) {
     std::filesystem::create_directory(dir.path() / "Logs.dat");
     const RunSummary summary = ConvertText(kLine, "Logs.dat/qso.txt");
-    EXPECT_EQ(summary.kind, SourceKind::FixedRecord);
-    EXPECT_EQ(Output(), kFixedHeader);
+    EXPECT_EQ(summary.kind, SourceKind::CommaSeparated);
+    EXPECT_EQ(summary.recordsWritten, 1);
 }
 
 TEST_F(ConversionTest, UnknownSourceKindDoesNothing) {
@@ -195,6 +198,51 @@ TEST_F(ConversionTest, OutputThatIsTheSourceIsRefusedBeforeAnythingChanges) {
         EXPECT_THAT(message, HasSubstr("is the source log itself"));
         EXPECT_EQ(ReadBytes(choices.sourcePath), source);
     }
+}
+
+// The start-up folder's lookup database, state table and problem file are
+// never a run's output or source, whether they exist yet or not.
+TEST_F(ConversionTest, RunFilesAreRefusedAsOutputOrSourceBeforeAnythingChanges) {
+    WriteBytes(dir.File("lookup.mdb"), "database");
+    WriteBytes(dir.File("States.txt"), "TX=TX\r\n");
+    std::filesystem::create_directory(dir.path() / "sub");
+    std::filesystem::create_symlink(dir.File("lookup.mdb"), dir.File("db-link.adi"));
+    const std::string source = kLine;
+    WriteBytes(dir.File("qso.txt"), source);
+
+    struct Refusal {
+        std::string source;
+        std::string output;
+        std::string named;
+    };
+    const std::vector<Refusal> refusals = {
+        {dir.File("qso.txt"), dir.File("lookup.mdb"), "lookup.mdb"},
+        {dir.File("qso.txt"), dir.File("sub/../lookup.mdb"), "lookup.mdb"},
+        {dir.File("qso.txt"), dir.File("db-link.adi"), "lookup.mdb"},
+        {dir.File("qso.txt"), dir.File("./States.txt"), "States.txt"},
+        {dir.File("qso.txt"), dir.File("KSTR.ERR"), "KSTR.ERR"},  // not there yet
+        {dir.File("States.txt"), dir.File("out.adi"), "States.txt"},
+    };
+    for (const Refusal& refusal : refusals) {
+        choices.sourcePath = refusal.source;
+        choices.outputPath = refusal.output;
+        const std::string message = MessageOf([&] { conversion.Start(choices); });
+        EXPECT_THAT(message, HasSubstr(refusal.named)) << refusal.output;
+        EXPECT_EQ(ReadBytes(dir.File("lookup.mdb")), "database");
+        EXPECT_EQ(ReadBytes(dir.File("States.txt")), "TX=TX\r\n");
+        EXPECT_EQ(ReadBytes(dir.File("qso.txt")), source);
+        EXPECT_FALSE(HasProblemFile()) << refusal.output;
+        EXPECT_FALSE(FileExists(dir.File("out.adi")));
+    }
+}
+
+TEST_F(ConversionTest, ProblemFileAsASourceIsRefusedInsteadOfGrowingForever) {
+    WriteBytes(dir.File("KSTR.ERR"), "Bad input record : x\r\n");
+    std::filesystem::create_symlink(dir.File("KSTR.ERR"), dir.File("problems.txt"));
+    choices.sourcePath = dir.File("problems.txt");
+    EXPECT_THAT(MessageOf([&] { conversion.Start(choices); }), HasSubstr("KSTR.ERR"));
+    EXPECT_EQ(Problems(), "Bad input record : x\r\n");
+    EXPECT_FALSE(FileExists(choices.outputPath));
 }
 
 TEST_F(ConversionTest, OutputHeldByAnotherProgramIsNotEmptied) {
