@@ -1,4 +1,5 @@
-// Writes qso.dat, the sample fixed-record log, next to this script.
+// Writes qso.dat, the sample fixed-record log, and qso-awkward.dat, records
+// as damaged or unusual logs hold them, next to this script.
 // Usage: node samples/make-dat-sample.mjs
 //
 // The file is a 261-byte file header followed by 256-byte records. The
@@ -79,9 +80,35 @@ const contacts = [
       mode: "PSK", power: "50", name: "Avi", qslSent: "Y", qslRcvd: "N" },
 ];
 
-const header = Buffer.alloc(HEADER_SIZE, 0);
-put(header, 1, "KESTRANE LOG SAMPLE");
-const file = Buffer.concat([header, ...contacts.map(makeRecord)]);
-const target = join(dirname(fileURLToPath(import.meta.url)), "qso.dat");
-writeFileSync(target, file);
-console.log(`wrote ${contacts.length} records, ${file.length} bytes, to ${target}`);
+// Times that are unknown (NUL or blank bytes) or short, months and days
+// padded with a blank, modes cut to three bytes, and dates that cannot exist.
+const awkwardContacts = [
+    { date: "070615", time: "\0\0\0\0", call: "W1AW", rstRcvd: "599", rstSent: "579", band: "20M", freq: "14.025",
+      mode: "CW", power: "100", name: "Hiram", comment: "Time bytes are NUL", qslSent: "N", qslRcvd: "N" },
+    { date: "070615", time: "    ", call: "K5ABC", rstRcvd: "59", rstSent: "57", band: "20M", freq: "14.250",
+      mode: "SSB", power: "100", name: "Joe", comment: "Time left blank", qslSent: "N", qslRcvd: "N" },
+    { date: "070616", time: " 905", call: "KL7AA", rstRcvd: "579", rstSent: "559", band: "20M", freq: "14.030",
+      mode: "CW", power: "50", name: "Ed", comment: "Three-digit time", qslSent: "N", qslRcvd: "N" },
+    { date: "23 8 5", time: "1000", call: "DL1ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.012",
+      mode: "RTT", power: "100", name: "Hans", comment: "Blank-padded month, day", qslSent: "N", qslRcvd: "N" },
+    { date: "231301", time: "1010", call: "G4ABC", rstRcvd: "59", rstSent: "59", band: "20M", freq: "14.195",
+      mode: "SSB", power: "100", name: "Peter", comment: "Month 13", qslSent: "N", qslRcvd: "N" },
+    { date: "230832", time: "1020", call: "F5XYZ", rstRcvd: "599", rstSent: "599", band: "40M", freq: "7.010",
+      mode: "CW", power: "100", name: "Pierre", comment: "Day 32", qslSent: "N", qslRcvd: "N" },
+    { date: "230826", time: "1030", call: "JA1ABC", rstRcvd: "595", rstSent: "595", band: "20M", freq: "14.230",
+      mode: "sst", power: "100", name: "Taro", comment: "SSTV in lower case", qslSent: "N", qslRcvd: "N" },
+    { date: "230826", time: "1040", call: "VK2ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.063",
+      mode: "HEL", power: "50", name: "Bruce", comment: "Hellschreiber", qslSent: "N", qslRcvd: "N" },
+];
+
+function writeLog(name, records) {
+    const header = Buffer.alloc(HEADER_SIZE, 0);
+    put(header, 1, "KESTRANE LOG SAMPLE");
+    const file = Buffer.concat([header, ...records.map(makeRecord)]);
+    const target = join(dirname(fileURLToPath(import.meta.url)), name);
+    writeFileSync(target, file);
+    console.log(`wrote ${records.length} records, ${file.length} bytes, to ${target}`);
+}
+
+writeLog("qso.dat", contacts);
+writeLog("qso-awkward.dat", awkwardContacts);

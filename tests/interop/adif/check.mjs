@@ -85,6 +85,58 @@ function checkRecords(name, parsedRecords, expectedRecords) {
     }
 }
 
+// Every value must end exactly where the next tag begins: a declared length
+// that differs from the value's bytes makes importers swallow or cut the
+// next field. raw is Latin-1, one character per byte.
+function checkDeclaredLengths(name, raw) {
+    let at = raw.indexOf("<EOH>") + "<EOH>".length;
+    let record = 1;
+    for (;;) {
+        const open = raw.indexOf("<", at);
+        if (open === -1) break;
+        const close = raw.indexOf(">", open);
+        const spec = raw.slice(open + 1, close);
+        if (spec.toUpperCase() === "EOR") {
+            ++record;
+            at = close + 1;
+            continue;
+        }
+        const [tag, declared] = spec.split(":");
+        const valueStart = close + 1;
+        const valueEnd = valueStart + Number(declared);
+        const nextTag = raw.indexOf("<", valueStart);
+        if (nextTag !== valueEnd) {
+            problems.push(`${name}: record ${record} ${tag}: declared ${declared} bytes, the value holds ` +
+                `${JSON.stringify(raw.slice(valueStart, nextTag))}`);
+        }
+        at = nextTag === -1 ? raw.length : nextTag;
+    }
+}
+
+const isAdifTime = (value) => /^([01]\d|2[0-3])[0-5]\d([0-5]\d)?$/.test(value ?? "");
+function isRealDate(value) {
+    const parts = /^(\d{4})(\d\d)(\d\d)$/.exec(value ?? "");
+    if (!parts) return false;
+    const [year, month, day] = parts.slice(1).map(Number);
+    const date = new Date(Date.UTC(year, month - 1, day));
+    return year >= 1930 && date.getUTCMonth() === month - 1 && date.getUTCDate() === day;
+}
+
+// What an importer needs of each record, however it decodes the bytes:
+// the call, and a date and a time it can store.
+function checkEssentials(name, parsedRecords, expectedRecords) {
+    same(`${name}: record count`, parsedRecords.length, expectedRecords.length);
+    const count = Math.min(parsedRecords.length, expectedRecords.length);
+    for (let r = 0; r < count; ++r) {
+        const record = parsedRecords[r];
+        same(`${name}: record ${r + 1} call`, record.call, expectedRecords[r].sourceCall);
+        if (!isRealDate(record.qso_date)) problems.push(`${name}: record ${r + 1} QSO_DATE ${record.qso_date}`);
+        if (expectedRecords[r].timeRecognisable && !isAdifTime(record.time_on)) {
+            problems.push(`${name}: record ${r + 1} TIME_ON ${JSON.stringify(record.time_on)} is no HHMM or HHMMSS`);
+        }
+    }
+}
+
 function checkProblemFile(name, expectedProblems) {
     const path = join(work, "KSTR.ERR");
     if (expectedProblems.length === 0) {
@@ -125,7 +177,12 @@ for (const log of manifest.logs) {
     const raw = readFileSync(outputPath, "latin1");
     const parsed = AdifParser.parseAdi(raw);
     checkHeader(log.source, raw, parsed, log.adifVersion);
+    checkDeclaredLengths(log.source, raw);
     checkRecords(log.source, parsed.records ?? [], expected.records);
+    checkEssentials(`${log.source} as Latin-1`, parsed.records ?? [], expected.records);
+    // Importers that decode the file as UTF-8 must still find every call.
+    const asUtf8 = AdifParser.parseAdi(readFileSync(outputPath, "utf8"));
+    checkEssentials(`${log.source} as UTF-8`, asUtf8.records ?? [], expected.records);
     checkProblemFile(log.source, expected.problems);
     const parsedCount = parsed.records?.length ?? 0;
     console.log(`${log.source}: ${parsedCount} records parsed, ${expected.problems.length} problem lines`);

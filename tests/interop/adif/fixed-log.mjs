@@ -5,7 +5,11 @@
 const HEADER_SIZE = 261;
 const RECORD_SIZE = 256;
 
-const trimControl = (text) => text.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, "");
+import { adifMonthDay, adifTime, isRecognisableTime, trimControl } from "./text-log.mjs";
+
+// The three-byte mode field cuts longer modes short.
+const FULL_MODES = { RTY: "RTTY", RTT: "RTTY", SST: "SSTV", HEL: "HELL", AMT: "AMTOR", MFS: "MFSK" };
+const fullMode = (mode) => FULL_MODES[mode.toUpperCase()] ?? mode;
 
 // 1-based positions, as the record layout is described.
 const at = (record, first, width) => record.substr(first - 1, width);
@@ -18,30 +22,39 @@ export function expectFixedLog(bytes, { operator, dxccOf }) {
     }
     const records = [];
     const problems = [];
-    for (let offset = HEADER_SIZE; offset < text.length; offset += RECORD_SIZE) {
+    for (let offset = HEADER_SIZE, number = 1; offset < text.length; offset += RECORD_SIZE, ++number) {
         const record = text.substr(offset, RECORD_SIZE);
-        const yy = Number.parseInt(at(record, 1, 2), 10);
+        const yearText = at(record, 1, 2).replace(/\x00[\s\S]*$/, "");
+        const monthDay = adifMonthDay(at(record, 3, 2), at(record, 5, 2));
+        if (!/^ *[+-]?\d+$/.test(yearText) || monthDay === null) {
+            problems.push({ line: `Bad input record : record ${number}` });
+            continue;
+        }
+        const yy = Number.parseInt(yearText, 10);
         const year = yy >= 40 ? 1900 + yy : 2000 + yy;
         const call = trimmedAt(record, 13, 11);
         const dxcc = dxccOf(call);
         if (dxcc === null) problems.push({ call });
-        records.push([
+        const fields = [
             ["station_callsign", operator],
-            ["qso_date", `${year}${at(record, 3, 4)}`],
-            ["time_on", at(record, 8, 4)],
+            ["qso_date", `${year}${monthDay}`],
+            ["time_on", adifTime(at(record, 8, 4))],
             ["call", call],
             ["DXCC", dxcc ?? ""],
             ["RST_RCVD", trimmedAt(record, 25, 3)],
             ["RST_SENT", trimmedAt(record, 29, 3)],
             ["BAND", trimmedAt(record, 33, 3)],
             ["FREQ", trimmedAt(record, 37, 6)],
-            ["MODE", trimmedAt(record, 44, 3)],
+            ["MODE", fullMode(trimmedAt(record, 44, 3))],
             ["TX_PWR", trimmedAt(record, 48, 4)],
             ["NAME", trimmedAt(record, 53, 20)],
             ["COMMENT", trimmedAt(record, 68, 30)],
             ["QSL_SENT", trimmedAt(record, 198, 1)],
             ["QSL_RCVD", trimmedAt(record, 200, 1)],
-        ]);
+        ];
+        fields.sourceCall = call;
+        fields.timeRecognisable = isRecognisableTime(at(record, 8, 4));
+        records.push(fields);
     }
     return { records, problems };
 }

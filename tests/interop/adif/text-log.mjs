@@ -4,6 +4,8 @@
 
 const BAD_RECORD = "Bad input record : ";
 
+export const trimControl = (text) => text.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, "");
+
 // Lines end at LF; every CR is dropped (one before LF ends the line with it,
 // a lone one simply vanishes); a Ctrl-Z ends the data. A final line break
 // does not start another line.
@@ -73,16 +75,45 @@ const DATE_GROUPS = {
     YYDDMM: { year: 0, month: 6, day: 3 },
 };
 
+// YYYYMMDD, or null for a date that cannot exist (the line is rejected).
 export function adifDate(column, order) {
     const groups = DATE_GROUPS[order];
     const yearText = column.substr(groups.year, 2);
-    if (!/^ *[+-]?\d+$/.test(yearText)) throw new Error(`year group ${JSON.stringify(yearText)} is no number`);
+    if (!/^ *[+-]?\d+$/.test(yearText)) return null;
     const yy = Number.parseInt(yearText, 10);
     const year = yy >= 40 ? 1900 + yy : 2000 + yy;
-    return `${year}${column.substr(groups.month, 2)}${column.substr(groups.day, 2)}`;
+    const monthDay = adifMonthDay(column.substr(groups.month, 2), column.substr(groups.day, 2));
+    return monthDay === null ? null : `${year}${monthDay}`;
 }
 
-const trimControl = (text) => text.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, "");
+// A blank or NUL before a digit is a zero; then month 01-12, day 01-31.
+export function adifMonthDay(monthText, dayText) {
+    const group = (text) => {
+        const padded = text.replace(/^[ \x00](?=\d$)/, "0");
+        return /^\d\d$/.test(padded) ? Number(padded) : null;
+    };
+    const month = group(monthText);
+    const day = group(dayText);
+    if (month === null || day === null || month < 1 || month > 12 || day < 1 || day > 31) return null;
+    return `${String(month).padStart(2, "0")}${String(day).padStart(2, "0")}`;
+}
+
+// A time that a reader of the log can tell: digits, or hours and minutes
+// (and seconds) with colons. Its TIME_ON must have an ADIF form.
+export const isRecognisableTime = (text) =>
+    /^(\d{1,4}|\d{6}|\d{1,2}:\d\d|\d\d:\d\d:\d\d)$/.test(trimControl(text));
+
+// HHMM or HHMMSS where the log's time is recognisable, else the text.
+export function adifTime(text) {
+    const time = trimControl(text);
+    if (/^\d{1,3}$/.test(time)) return time.padStart(4, "0");
+    const short = /^(\d{1,2}):(\d\d)$/.exec(time);
+    if (short) return short[1].padStart(2, "0") + short[2];
+    const long = /^(\d\d):(\d\d):(\d\d)$/.exec(time);
+    if (long) return long[1] + long[2] + long[3];
+    return time;
+}
+
 
 // An "L" (any case) in the QSL-sent column means the card was requested.
 const qslSent = (column) => (column.toUpperCase() === "L" ? "R" : column);
@@ -107,7 +138,8 @@ export function expectTextLog(text, { dateOrder, layout, operator, dxccOf, state
     const needed = layout === "other" ? 21 : 19;
     for (const line of readLines(text)) {
         const c = splitColumns(line);
-        if (c.length === 0 || c[0].length !== 8) {
+        const date = c.length > 0 && c[0].length === 8 ? adifDate(c[0], dateOrder) : null;
+        if (date === null) {
             problems.push({ line: BAD_RECORD + line });
             continue;
         }
@@ -116,13 +148,15 @@ export function expectTextLog(text, { dateOrder, layout, operator, dxccOf, state
         }
         const dxcc = dxccOf(c[2]);
         if (dxcc === null) problems.push({ call: c[2] });
-        const fields = [["station_callsign", operator], ["QSO_DATE", adifDate(c[0], dateOrder)], ["TIME_ON", c[1]],
+        const fields = [["station_callsign", operator], ["QSO_DATE", date], ["TIME_ON", adifTime(c[1])],
             ["CALL", c[2]], ["DXCC", dxcc ?? ""], ["RST_RCVD", c[3]], ["RST_SENT", c[4]], ["BAND", c[5]],
             ["FREQ", c[6]], ["MODE", c[7]], ["TX_PWR", c[8]], ["NAME", c[9]], ...layoutFields(layout, c)];
         if (dxcc !== null && US_ENTITIES.has(dxcc)) {
             const state = stateOf(c[17]);
             if (state !== undefined) fields.push(["State", state]);
         }
+        fields.sourceCall = c[2];
+        fields.timeRecognisable = isRecognisableTime(c[1]);
         records.push(fields);
     }
     return { records, problems };
