@@ -10,6 +10,7 @@
 
 #include "ConvertCommand.h"
 #include "ExitCodes.h"
+#include "LookupCommand.h"
 #include "MakeLookupCommand.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     const kestrane::cli::ConvertCommand convert(app);
     const kestrane::cli::MakeLookupCommand makeLookup(app);
+    const kestrane::cli::LookupCommand lookup(app);
 
     try {
         app.parse(argc, argv);
@@ -31,5 +33,6 @@ int main(int argc, char** argv) {
 
     if (convert.Chosen()) return convert.Run(std::cerr, ::isatty(STDERR_FILENO) == 1);
     if (makeLookup.Chosen()) return makeLookup.Run(std::cout, std::cerr);
+    if (lookup.Chosen()) return lookup.Run(std::cin, std::cout, std::cerr);
     return kestrane::cli::kExitUsage;
 }

@@ -4,11 +4,13 @@
 
 #include "ConversionError.h"
 #include "PortablePart.h"
+#include "engine/DatabaseError.h"
 #include "engine/Statement.h"
 
 namespace kestrane {
 
 DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
+    entityFound_ = false;
     DxccLookup result;
     if (call.empty()) {
         result.problem = "Could not find country for ";
@@ -74,7 +76,17 @@ std::string DxccResolver::CountryNumber() {
     const lookup::Recordset& countries = connection_.CountrySet();
     countries.FindFirst("CID = " + lookup::QuoteLiteral(*countryId));
     if (countries.NoMatch()) return {};
+    entityFound_ = true;
     return countries.Fields("ADIF").value().value_or(std::string());
+}
+
+std::optional<std::string> DxccResolver::LastEntityName() const {
+    if (!entityFound_) return std::nullopt;
+    try {
+        return connection_.CountrySet().Fields("Name").value();
+    } catch (const lookup::DatabaseError&) {
+        return std::nullopt;  // a C_List without a Name column
+    }
 }
 
 void DxccResolver::ReopenWhenClosed() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "CountryResolver.h"
@@ -19,6 +20,11 @@ public:
     DxccLookup LookupDxcc(const std::string& call) override;
     void CloseLookup() override { connection_.CloseLookup(); }
 
+    // The name of the entity that the last call resolved to, from C_List's
+    // Name column; empty when that call found no entity or the table has no
+    // such column.
+    std::optional<std::string> LastEntityName() const;
+
 private:
     // Replaces the connection's alias result with the rows whose pfx is probe.
     const lookup::Recordset& QueryAlias(const std::string& probe);
@@ -29,6 +35,7 @@ private:
     void ReopenWhenClosed();
 
     lookup::LookupConnection& connection_;
+    bool entityFound_ = false;  // C_List's current row is the last call's entity
 };
 
 }  // namespace kestrane

@@ -1,0 +1,77 @@
+// Runs the built kestrane2adif-cli lookup end to end over a small lookup
+// database.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CliRunner.h"
+#include "JetWriter.h"
+#include "LookupFixture.h"
+#include "TempDir.h"
+
+namespace kestrane::cli {
+namespace {
+
+using testing::TempDir;
+using testing::WriteBytes;
+
+class LookupCommandTest : public ::testing::Test {
+protected:
+    LookupCommandTest() {
+        testing::WriteLookupDatabase(dir.File("lookup.mdb"), {{"K", "K"}, {"W", "K"}, {"DL", "DL"}, {"KH6", "KH6"}},
+                                     {{"K", 291, "United States"}, {"DL", 230, "Germany"}, {"KH6", 110, "Hawaii"}});
+    }
+
+    CommandResult Lookup(const std::string& arguments) {
+        return RunCli("lookup --data-dir " + Quoted(dir.path().string()) + " " + arguments, dir);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(LookupCommandTest, PrintsNumberAndNameOrTheProblemLineOfEachCall) {
+    const CommandResult result = Lookup("W1AW dl1abc KH6/W1AW QZ9ZZ AB1/CD2 K1ABC/MM");
+    EXPECT_EQ(result.out,
+              "W1AW\t291\tUnited States\n"
+              "dl1abc\t230\tGermany\n"
+              "KH6/W1AW\t110\tHawaii\n"
+              "QZ9ZZ\t\tCould not find country for QZ9ZZ\n"
+              "AB1/CD2\t\tCould not determine which part of AB1/CD2 to use.\n"
+              "K1ABC/MM\t\t\n");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+}
+
+TEST_F(LookupCommandTest, ExitsZeroWhenEveryCallResolves) {
+    const CommandResult result = Lookup("W1AW DL1ABC");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "W1AW\t291\tUnited States\nDL1ABC\t230\tGermany\n");
+}
+
+TEST_F(LookupCommandTest, ReadsCallsFromStandardInputWhenNoneAreGiven) {
+    WriteBytes(dir.File("calls.txt"), "W1AW\r\n\n  DL1ABC \nQZ9ZZ");
+    const CommandResult result = Lookup("< " + Quoted(dir.File("calls.txt")));
+    EXPECT_EQ(result.out, "W1AW\t291\tUnited States\nDL1ABC\t230\tGermany\nQZ9ZZ\t\tCould not find country for QZ9ZZ\n");
+    EXPECT_EQ(result.exitCode, 1);
+}
+
+TEST_F(LookupCommandTest, CountryListWithoutNamesGivesEmptyNames) {
+    jet::Table alias{"Alias", {{"pfx", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {{"W", "K"}}};
+    jet::Table countries{"C_List", {{"CID", jet::ColumnType::Text}, {"ADIF", jet::ColumnType::LongInteger}},
+                         {{"K", 291}}};
+    jet::WriteJet4Database(dir.File("lookup.mdb"), {alias, countries});
+    const CommandResult result = Lookup("W1AW");
+    EXPECT_EQ(result.out, "W1AW\t291\t\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(LookupCommandTest, UnusableDatabaseIsAnError) {
+    WriteBytes(dir.File("lookup.mdb"), "not a database");
+    const CommandResult result = Lookup("W1AW");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("Error opening database.\n", 0), 0u) << result.err;
+}
+
+}  // namespace
+}  // namespace kestrane::cli
