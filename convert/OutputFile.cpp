@@ -1,0 +1,43 @@
+#include "OutputFile.h"
+
+namespace kestrane {
+
+void OutputFile::Write(std::string_view bytes) {
+    if (mode_ == WriteMode::RecordByRecord) {
+        file_.Write(bytes);
+        return;
+    }
+    if (buffer_.size() + bytes.size() > kBufferSize) Flush();
+    if (bytes.size() >= kBufferSize) {
+        file_.Write(bytes);
+        return;
+    }
+    buffer_.reserve(kBufferSize);
+    buffer_.append(bytes);
+}
+
+void OutputFile::Flush() {
+    if (buffer_.empty()) return;
+    // Taken out first: after a failed write, which may have written part
+    // of them, the bytes are not offered again.
+    std::string pending;
+    pending.swap(buffer_);
+    file_.Write(pending);
+    pending.clear();
+    buffer_.swap(pending);  // keeps the allocation for the next round
+}
+
+void OutputFile::Close() {
+    Flush();
+    file_.Close();
+}
+
+void OutputFile::FlushAndCloseQuietly() noexcept {
+    try {
+        Close();
+    } catch (...) {
+        // The error that stopped the run is the one to report.
+    }
+}
+
+}  // namespace kestrane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "SystemFile.h"
+
+namespace kestrane {
+
+// How a program hands what a run writes to the system. The window writes
+// every header, record and problem line at once, so that a run stopped
+// anywhere leaves every finished record in the file; the batch command
+// gathers them in a large buffer, which spares a system call per record.
+enum class WriteMode { RecordByRecord, Buffered };
+
+// A file that a run writes: its bytes go straight to the system, or through
+// a buffer that fills to kBufferSize before it is written. Flush hands the
+// rest over; Close flushes first. Errors are raised as SystemFile raises
+// them, naming the file.
+class OutputFile {
+public:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+    OutputFile(SystemFile file, WriteMode mode) : file_(std::move(file)), mode_(mode) {}
+    OutputFile(OutputFile&&) noexcept = default;
+    OutputFile& operator=(OutputFile&&) noexcept = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    // A file that was neither closed nor flushed loses what its buffer held:
+    // the owner decides whether that is a clean-up after an error.
+    ~OutputFile() = default;
+
+    void Write(std::string_view bytes);
+    void Flush();
+    void Close();
+    // After an error: writes what the buffer holds if the system still
+    // takes it, then closes, raising nothing.
+    void FlushAndCloseQuietly() noexcept;
+
+    const std::string& Path() const { return file_.Path(); }
+
+private:
+    SystemFile file_;
+    WriteMode mode_;
+    std::string buffer_;
+};
+
+}  // namespace kestrane
