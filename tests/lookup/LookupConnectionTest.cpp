@@ -91,14 +91,20 @@ TEST(LookupConnection, AFileThatCannotBeOpenedIsReportedWithTheEngineMessage) {
     EXPECT_TRUE(Contains(damaged.message, "damaged")) << damaged.message;
 }
 
-TEST(LookupConnection, AMissingTableIsAnErrorAfterTheDatabaseOpened) {
+TEST(LookupConnection, AMissingTableFailsTheOpenAndLeavesNothingOpen) {
     const TempFolder folder;
     WriteLookup(folder, {AliasTable(SomeAliases())});
     LookupConnection lookup(folder.Folder());
-    EXPECT_THROW(lookup.OpenLookup(), DatabaseError);
-    EXPECT_FALSE(lookup.Db().IsEmpty());
-    EXPECT_EQ(lookup.AliasSet().RecordCount(), 5);  // set before the failing step
+    const LookupOpenResult failed = lookup.OpenLookup();
+    EXPECT_EQ(failed.status, LookupStatus::OpenFailed);
+    EXPECT_TRUE(Contains(failed.message, "C_List")) << failed.message;
+    EXPECT_TRUE(Contains(failed.message, lookup.DatabasePath())) << failed.message;
+    EXPECT_TRUE(lookup.Db().IsEmpty());
+    EXPECT_TRUE(lookup.AliasSet().IsEmpty());
     EXPECT_TRUE(lookup.CountrySet().IsEmpty());
+    // The file is no longer held: another program may open it at once.
+    LookupConnection otherProgram(folder.Folder());
+    EXPECT_FALSE(Contains(otherProgram.OpenLookup().message, "in use"));
 }
 
 TEST(LookupConnection, CloseLookupClosesTheDatabaseAndIsHarmlessWhenClosed) {
