@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <map>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -19,6 +21,16 @@ const std::map<std::string, DateOrder> kDateOrders = {{"MMDDYY", DateOrder::MMDD
                                                       {"YYMMDD", DateOrder::YYMMDD},
                                                       {"YYDDMM", DateOrder::YYDDMM}};
 const std::map<std::string, Layout> kLayouts = {{"ver306", Layout::Ver306}, {"other", Layout::Other}};
+
+// The parser accepts a value in any letter case and hands on the spelling
+// of the table, so a value that is not found here is a usage error, not a
+// crash.
+template <typename Value>
+std::optional<Value> Find(const std::map<std::string, Value>& table, const std::string& name) {
+    const auto found = table.find(name);
+    if (found == table.end()) return std::nullopt;
+    return found->second;
+}
 
 // Opens the lookup as choosing a log in the window does. False when the
 // database cannot be opened at all.
@@ -51,9 +63,9 @@ ConvertCommand::ConvertCommand(CLI::App& app)
     subcommand_->add_option("--operator", operatorCall_, "Your own call sign, written into every record")
         ->required();
     subcommand_->add_option("--date-order", dateOrder_, "Order of the date column of a .TXT log")
-        ->check(CLI::IsMember(kDateOrders, CLI::ignore_case));
+        ->transform(CLI::IsMember(kDateOrders, CLI::ignore_case));
     subcommand_->add_option("--layout", layout_, "Column layout of a .TXT log")
-        ->check(CLI::IsMember(kLayouts, CLI::ignore_case));
+        ->transform(CLI::IsMember(kLayouts, CLI::ignore_case));
     subcommand_->add_option("--data-dir", dataDir_,
                             "Folder with lookup.mdb and States.txt, where KSTR.ERR is written (default: current folder)");
     subcommand_->add_option("SOURCE", source_, "The log to convert (.DAT or .TXT)")->required();
@@ -74,8 +86,14 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
             err << "convert: a .TXT log needs --date-order and --layout\n";
             return kExitUsage;
         }
-        choices.dateOrder = kDateOrders.at(dateOrder_);
-        choices.layout = kLayouts.at(layout_);
+        const std::optional<DateOrder> dateOrder = Find(kDateOrders, dateOrder_);
+        const std::optional<Layout> layout = Find(kLayouts, layout_);
+        if (!dateOrder || !layout) {
+            err << "convert: --date-order or --layout has a value that is not one of the choices in --help\n";
+            return kExitUsage;
+        }
+        choices.dateOrder = *dateOrder;
+        choices.layout = *layout;
     }
 
     const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
@@ -91,6 +109,11 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
             err << summary.problems << " record(s) had problems. See " << core.conversion.Problems().Path() << '\n';
         }
         return kExitOk;
+    } catch (const std::bad_alloc&) {
+        // Its own text names no file and no reason a user can act on.
+        observer.EndProgress();
+        err << "convert: " << source_ << ": not enough memory to convert it\n";
+        return kExitError;
     } catch (const std::exception& error) {
         observer.EndProgress();
         err << "convert: " << error.what() << '\n';

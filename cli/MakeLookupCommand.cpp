@@ -2,25 +2,36 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fstream>
-#include <iterator>
+#include <vector>
 #include <ostream>
 #include <stdexcept>
 
+#include "ConversionError.h"
 #include "CountryCsv.h"
 #include "ExitCodes.h"
 #include "JetWriter.h"
 #include "LookupTables.h"
+#include "SystemFile.h"
 
 namespace kestrane::cli {
 
 namespace {
 
+// The country file holds a few hundred entities in some 100 KB; a bound
+// keeps a device or an endless pipe given by mistake from eating memory.
+constexpr std::size_t kMaxCountryFileBytes = std::size_t{16} << 20;
+
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::runtime_error("cannot read " + path);
+    // Refuses a device or a folder with a message of its own; a pipe is read.
+    SystemFile file = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
+    std::string text;
+    std::vector<char> block(64 * 1024);
+    for (std::size_t got; (got = file.Read(block.data(), block.size())) > 0;) {
+        if (text.size() + got > kMaxCountryFileBytes) {
+            throw std::runtime_error("it is larger than 16 MiB, far too large for a country file");
+        }
+        text.append(block.data(), got);
+    }
     return text;
 }
 
@@ -45,19 +56,33 @@ MakeLookupCommand::MakeLookupCommand(CLI::App& app)
 bool MakeLookupCommand::Chosen() const { return subcommand_->parsed(); }
 
 int MakeLookupCommand::Run(std::ostream& out, std::ostream& err) const {
+    // Each failure names the file at fault: the country file or the output.
+    if (IsSameFile(countryFile_, outputPath_)) {
+        err << "make-lookup: " << outputPath_ << ": this is the country file itself; choose another output\n";
+        return kExitError;
+    }
+    countryfile::LookupTables tables;
     try {
-        const auto entities = countryfile::ParseCountryCsv(ReadWholeFile(countryFile_));
-        const countryfile::LookupTables tables = countryfile::BuildLookupTables(entities);
-        for (const countryfile::PrefixConflict& conflict : tables.conflicts) ReportConflict(err, conflict);
-        jet::WriteJet4Database(outputPath_, {tables.aliases, tables.countries});
-        out << "make-lookup: wrote " << tables.countries.rows.size() << " entities and "
-            << tables.aliases.rows.size() << " aliases to " << outputPath_ << '\n';
-        return kExitOk;
+        tables = countryfile::BuildLookupTables(countryfile::ParseCountryCsv(ReadWholeFile(countryFile_)));
+    } catch (const ConversionError& error) {
+        // Its message names the file already.
+        err << "make-lookup: cannot read the country file: " << error.what() << '\n';
+        return kExitError;
     } catch (const std::exception& error) {
-        // A missing or unreadable file is a failed run, not a usage error.
         err << "make-lookup: " << countryFile_ << ": " << error.what() << '\n';
         return kExitError;
     }
+    for (const countryfile::PrefixConflict& conflict : tables.conflicts) ReportConflict(err, conflict);
+    try {
+        jet::WriteJet4Database(outputPath_, {tables.aliases, tables.countries});
+    } catch (const std::exception& error) {
+        // The writer's messages name the output.
+        err << "make-lookup: " << error.what() << '\n';
+        return kExitError;
+    }
+    out << "make-lookup: wrote " << tables.countries.rows.size() << " entities and " << tables.aliases.rows.size()
+        << " aliases to " << outputPath_ << '\n';
+    return kExitOk;
 }
 
 }  // namespace kestrane::cli

@@ -42,10 +42,18 @@ std::size_t ReadUnquoted(std::string_view text, std::size_t position, std::strin
 }  // namespace
 
 std::string& ColumnList::AddColumn() {
-    if (count_ == columns_.size()) columns_.emplace_back();
-    std::string& column = columns_[count_++];
-    column.clear();
-    return column;
+    // A long text's buffer is not kept for the next line: over many lines
+    // each column could otherwise keep the longest text it ever held.
+    constexpr std::size_t kKeptCapacity = 64 * 1024;
+    std::string* column = &uncounted_;
+    if (count_ < kKeptColumns) {
+        if (count_ == columns_.size()) columns_.emplace_back();
+        column = &columns_[count_];
+    }
+    ++count_;
+    column->clear();
+    if (column->capacity() > kKeptCapacity) column->shrink_to_fit();
+    return *column;
 }
 
 void ColumnList::Split(std::string_view line) {

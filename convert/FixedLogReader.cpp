@@ -119,22 +119,21 @@ void ConvertRecord(Conversion& run, std::string_view source, std::int32_t record
 void ConvertFixedLog(Conversion& run, const RunChoices& choices) {
     {
         SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::Exclusive);
-        const std::int64_t sourceSize = source.Size();
         run.WriteOutput(run.Header("1.0"));
 
         BufferedSource records(source);
         std::array<char, kFileHeaderSize> fileHeader{};
         records.Read(fileHeader.data(), fileHeader.size());
-        std::int64_t consumed = kFileHeaderSize;
 
         std::array<char, kRecordSize> buffer{};
         std::string record;
         std::int32_t recordNumber = 0;
-        while (consumed < sourceSize) {
+        // Records run to the end of the stream, not to a size taken first:
+        // a pipe has no size, and for a file the two agree.
+        for (;;) {
             // A partial last record is padded with NUL bytes.
             buffer.fill('\0');
-            records.Read(buffer.data(), buffer.size());
-            consumed += kRecordSize;
+            if (records.Read(buffer.data(), buffer.size()) == 0) break;
             ++recordNumber;
             ConvertRecord(run, std::string_view(buffer.data(), buffer.size()), recordNumber, record);
         }

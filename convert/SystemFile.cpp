@@ -22,25 +22,97 @@ namespace {
     throw ConversionError(message);
 }
 
+[[noreturn]] void ThrowWrongKind(std::string_view action, const std::string& path, std::string_view what) {
+    std::string message(action);
+    message.append(" \"").append(path).append("\": ").append(what);
+    throw ConversionError(message);
+}
+
+[[noreturn]] void ThrowInUse(std::string_view action, const std::string& path) {
+    ThrowWrongKind(action, path, "it is in use by another program");
+}
+
+class ClosingDescriptor {
+public:
+    explicit ClosingDescriptor(int fd) : fd_(fd) {}
+    ~ClosingDescriptor() { ::close(fd_); }
+    ClosingDescriptor(const ClosingDescriptor&) = delete;
+    ClosingDescriptor& operator=(const ClosingDescriptor&) = delete;
+
+private:
+    int fd_;
+};
+
+// What a path that is not a regular file is, for a message; nullptr for a
+// regular file.
+const char* NotARegularFile(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return nullptr;
+    if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(info.st_mode)) return "it is a pipe (FIFO), not a regular file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device, not a regular file";
+    if (S_ISSOCK(info.st_mode)) return "it is a socket, not a regular file";
+    return "it is not a regular file";
+}
+
+// A source may be a regular file or a pipe; a device such as /dev/zero
+// never ends, and a folder or a socket holds no log.
+const char* NotASource(const struct stat& info) {
+    return S_ISFIFO(info.st_mode) ? nullptr : NotARegularFile(info);
+}
+
+void SetBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 }  // namespace
 
 SystemFile SystemFile::OpenForReading(const std::string& path, ReadLock lock) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A device is refused before it is opened: opening one can block or act.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        if (const char* wrong = NotASource(info)) ThrowWrongKind("Cannot open file", path, wrong);
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) ThrowSystemError("Cannot open file", path, errno);
+    SystemFile file(fd, path);
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) ThrowSystemError("Cannot open file", path, EISDIR);
+    if (const char* wrong = NotASource(info)) ThrowWrongKind("Cannot open file", path, wrong);
+    if (lock == ReadLock::Shared) file.LockOrThrow(LOCK_SH, "Cannot open file");
+    if (lock == ReadLock::Exclusive) file.LockOrThrow(LOCK_EX, "Cannot open file");
+    return file;
+}
+
+SystemFile SystemFile::OpenRegularForReading(const std::string& path, ReadLock lock) {
+    // Not blocking: the open of a pipe without a writer would wait forever,
+    // before the check below could refuse it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) ThrowSystemError("Cannot open file", path, errno);
     SystemFile file(fd, path);
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) ThrowSystemError("Cannot open file", path, EISDIR);
+    if (::fstat(fd, &info) != 0) ThrowSystemError("Cannot open file", path, errno);
+    if (const char* wrong = NotARegularFile(info)) ThrowWrongKind("Cannot open file", path, wrong);
+    SetBlocking(fd);
     if (lock == ReadLock::Shared) file.LockOrThrow(LOCK_SH, "Cannot open file");
     if (lock == ReadLock::Exclusive) file.LockOrThrow(LOCK_EX, "Cannot open file");
     return file;
 }
 
 SystemFile SystemFile::CreateExclusive(const std::string& path) {
-    // Truncate only after the lock is ours, so a file that another program
-    // holds is never emptied under it.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Only a regular file can take a log: a device or a pipe is refused
+    // before it is opened, as opening one can block or act.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (const char* wrong = NotARegularFile(info)) ThrowWrongKind("Cannot create file", path, wrong);
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) ThrowSystemError("Cannot create file", path, errno);
     SystemFile file(fd, path);
+    if (::fstat(fd, &info) != 0) ThrowSystemError("Cannot create file", path, errno);
+    if (const char* wrong = NotARegularFile(info)) ThrowWrongKind("Cannot create file", path, wrong);
+    SetBlocking(fd);
+    // Truncate only after the lock is ours, so a file that another program
+    // holds is never emptied under it.
     file.LockOrThrow(LOCK_EX, "Cannot create file");
     if (::ftruncate(fd, 0) != 0) ThrowSystemError("Cannot create file", path, errno);
     return file;
@@ -49,11 +121,7 @@ SystemFile SystemFile::CreateExclusive(const std::string& path) {
 void SystemFile::LockOrThrow(int operation, std::string_view action) {
     if (::flock(fd_, operation | LOCK_NB) == 0) return;
     const int error = errno;
-    if (error == EWOULDBLOCK) {
-        std::string message(action);
-        message.append(" \"").append(path_).append("\": it is in use by another program");
-        throw ConversionError(message);
-    }
+    if (error == EWOULDBLOCK) ThrowInUse(action, path_);
     ThrowSystemError(action, path_, error);
 }
 
@@ -133,7 +201,22 @@ void RemoveFileIfPresent(const std::string& path) {
     // folder must never be removed.
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return;
-    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) ::unlink(path.c_str());
+    if (S_ISLNK(info.st_mode)) {
+        ::unlink(path.c_str());
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) return;
+    // The file's lock is taken first, so a file that another program (or
+    // another run) holds is refused, not deleted under it. A file that
+    // cannot even be opened cannot be held through this program's locks.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        ::unlink(path.c_str());
+        return;
+    }
+    const ClosingDescriptor held(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ThrowInUse("Cannot create file", path);
+    ::unlink(path.c_str());
 }
 
 }  // namespace kestrane

@@ -17,11 +17,17 @@ public:
     // out every other program that honours the lock.
     enum class ReadLock { None, Shared, Exclusive };
 
-    // Opens an existing file for reading. A lock that another program holds
-    // makes the open fail with a clear message.
+    // Opens an existing file or pipe for reading; a device, a folder or a
+    // socket is refused. A lock that another program holds makes the open
+    // fail with a clear message.
     static SystemFile OpenForReading(const std::string& path, ReadLock lock);
+    // The same for a data file, which must be a regular file: a pipe is
+    // refused too, without waiting for a writer.
+    static SystemFile OpenRegularForReading(const std::string& path, ReadLock lock);
     // Creates the file, or empties an existing one, for reading and writing,
-    // locked against other programs that honour the lock.
+    // locked against other programs that honour the lock. A path that names
+    // anything but a regular file is refused with a message saying what it
+    // is.
     static SystemFile CreateExclusive(const std::string& path);
 
     SystemFile(SystemFile&& other) noexcept;
@@ -54,7 +60,8 @@ private:
 bool IsSameFile(const std::string& a, const std::string& b);
 
 // Removes a regular file or a symbolic link; anything else, and a failure,
-// is left alone.
+// is left alone. A regular file that another program holds locked is
+// refused "in use" and left as it is.
 void RemoveFileIfPresent(const std::string& path);
 
 }  // namespace kestrane

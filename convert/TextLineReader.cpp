@@ -1,5 +1,7 @@
 #include "TextLineReader.h"
 
+#include <algorithm>
+
 namespace kestrane {
 namespace {
 
@@ -20,24 +22,39 @@ bool TextLineReader::Refill() {
     return length_ > 0;
 }
 
-void TextLineReader::ReadLine(std::string& line) {
+void TextLineReader::Keep(std::string& line, std::size_t stop) {
+    const std::size_t bytes = stop - position_;
+    lineLength_ += bytes;
+    if (line.size() < kMaxLineBytes) {
+        line.append(buffer_.data() + position_, std::min(bytes, kMaxLineBytes - line.size()));
+    }
+    position_ = stop;
+}
+
+std::size_t TextLineReader::ReadLine(std::string& line) {
     line.clear();
+    lineLength_ = 0;
     while (!dataEnded_) {
-        if (position_ == length_ && !Refill()) return;
+        if (position_ == length_ && !Refill()) break;
         std::size_t stop = position_;
         while (stop < length_ && !EndsOrInterruptsText(buffer_[stop])) ++stop;
-        line.append(buffer_.data() + position_, stop - position_);
-        position_ = stop;
+        Keep(line, stop);
         if (position_ == length_) continue;
         const char c = buffer_[position_];
         if (c == kCtrlZ) {
             dataEnded_ = true;
-            return;
+            break;
         }
         ++position_;
-        if (c == kLineFeed) return;
+        if (c == kLineFeed) break;
         // A CR is dropped wherever it stands; it never ends a line.
     }
+    return lineLength_;
+}
+
+std::string OverlongLineProblem(const std::string& start, std::size_t length) {
+    constexpr std::size_t kShownBytes = 1024;
+    return "Bad input record : " + start.substr(0, kShownBytes) + " ... (" + std::to_string(length) + " bytes)";
 }
 
 bool TextLineReader::AtEnd() {

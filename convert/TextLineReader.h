@@ -17,18 +17,31 @@ class TextLineReader {
 public:
     explicit TextLineReader(SystemFile& source);
 
-    void ReadLine(std::string& line);
+    // A line longer than this is no log line: only its first kMaxLineBytes
+    // are kept, so that memory stays bounded whatever the source holds.
+    static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
+    // Reads the next line into line and returns its whole length in bytes
+    // (CRs left out). A length above line.size() means the line was too
+    // long and holds only its start.
+    std::size_t ReadLine(std::string& line);
     // True when no byte follows the last line read, or a Ctrl-Z ended the data.
     bool AtEnd();
 
 private:
     bool Refill();
+    void Keep(std::string& line, std::size_t stop);
 
     SystemFile& source_;
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool dataEnded_ = false;
+    std::size_t lineLength_ = 0;
 };
+
+// The problem line of a line that was too long: its first 1,024 bytes and
+// its length.
+std::string OverlongLineProblem(const std::string& start, std::size_t length);
 
 }  // namespace kestrane

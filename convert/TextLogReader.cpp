@@ -108,7 +108,10 @@ void ConvertTextLog(Conversion& run, const RunChoices& choices) {
         std::string line;
         RecordBuffers buffers;
         do {
-            lines.ReadLine(line);
+            if (const std::size_t length = lines.ReadLine(line); length > line.size()) {
+                run.LogProblem(OverlongLineProblem(line, length));
+                continue;
+            }
             columns.Split(line);
             const std::optional<std::string> qsoDate =
                 columns.size() >= needed ? QsoDateValue(columns[0], *choices.dateOrder) : std::nullopt;

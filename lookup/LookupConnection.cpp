@@ -23,11 +23,19 @@ LookupOpenResult LookupConnection::OpenLookup() {
         // Only this step is guarded: the caller shows the reason and ends.
         return {LookupStatus::OpenFailed, error.what()};
     }
-    aliasSet_ = db_.OpenRecordSet(kWholeAliasTable);
-    if (aliasSet_.RecordCount() < 1) result.status = LookupStatus::TableEmpty;
-    // The country table is opened whatever the alias table held.
-    countrySet_ = db_.OpenRecordSet(kWholeCountryTable);
-    if (countrySet_.RecordCount() < 1) result.status = LookupStatus::TableEmpty;
+    try {
+        aliasSet_ = db_.OpenRecordSet(kWholeAliasTable);
+        if (aliasSet_.RecordCount() < 1) result.status = LookupStatus::TableEmpty;
+        // The country table is opened whatever the alias table held.
+        countrySet_ = db_.OpenRecordSet(kWholeCountryTable);
+        if (countrySet_.RecordCount() < 1) result.status = LookupStatus::TableEmpty;
+    } catch (const std::exception& error) {
+        // A database without one of the two tables is as unusable as one
+        // that does not open: the same report, and nothing stays open.
+        CloseLookup();
+        return {LookupStatus::OpenFailed, "The database file " + databasePath_ + " cannot serve as a lookup "
+                                                                                 "database: " + error.what()};
+    }
     return result;
 }
 

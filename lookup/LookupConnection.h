@@ -33,10 +33,10 @@ public:
     // opens the whole of Alias and of C_List. A failure to open the
     // database is reported in the result, not thrown, and leaves the
     // database and the two results as they were; the caller tells the user
-    // and decides what happens next. An error while opening a table (one
-    // is missing, say) is thrown, the references set before it staying
-    // set. Opening again while open replaces all four references; the
-    // database it replaces is not closed.
+    // and decides what happens next. A table that cannot be opened (one is
+    // missing, say) is reported the same way, after the connection has been
+    // closed again. Opening again while open replaces all four references;
+    // the database it replaces is not closed.
     LookupOpenResult OpenLookup();
 
     // Closes the database if one is open and clears the four references.

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <new>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -167,6 +168,9 @@ void TForm1::ConnectHandlers() {
 void TForm1::Guarded(const std::function<void()>& handler) noexcept {
     try {
         handler();
+    } catch (const std::bad_alloc&) {
+        // Its own text ("std::bad_alloc") tells the user nothing.
+        dialogs_.ErrorBox(ApplicationTitle(), QStringLiteral("There is not enough memory to finish this step."));
     } catch (const std::exception& error) {
         dialogs_.ErrorBox(ApplicationTitle(), MessageWithFullStop(QString::fromLocal8Bit(error.what())));
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "ColumnIndex.h"
 
+#include <algorithm>
 #include <bit>
 #include <unordered_map>
 
@@ -31,7 +32,10 @@ ColumnIndex::ColumnIndex(const TableData& table, std::size_t column) {
         const Cell& cell = table.At(row, column);
         if (!cell) continue;
         auto [entry, added] = byKey.try_emplace(*cell);
-        if (added) keysInOrder.push_back(*cell);
+        if (added) {
+            keysInOrder.push_back(*cell);
+            longestKey_ = std::max(longestKey_, cell->size());
+        }
         entry->second.push_back(static_cast<std::uint32_t>(row));
     }
     groups_.reserve(keysInOrder.size());

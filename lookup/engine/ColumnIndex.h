@@ -24,6 +24,9 @@ public:
 
     // The matching rows in table order; empty when there is none.
     std::span<const std::uint32_t> Find(std::string_view value) const;
+    // The length of the longest text in the column; no longer text can
+    // match.
+    std::size_t LongestKey() const { return longestKey_; }
 
 private:
     // Rows sharing one key (ignoring case), stored back to back in rows_.
@@ -45,6 +48,7 @@ private:
     std::vector<std::uint32_t> rows_;
     std::vector<Slot> slots_;
     std::size_t slotMask_ = 0;
+    std::size_t longestKey_ = 0;
 };
 
 }  // namespace kestrane::lookup

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "HandleState.h"
+#include "LoadedDatabase.h"
 #include "Statement.h"
 
 namespace kestrane::lookup {
@@ -16,6 +17,13 @@ Recordset Database::OpenRecordSet(std::string_view statement) const {
     ThrowIfClosed(*state_, "OpenRecordSet");
     QueryResult result = QueryResult::Run(*state_->data, state_->statements.Parse(statement));
     return Recordset(std::make_shared<RecordsetState>(RecordsetState{state_, std::move(result)}));
+}
+
+std::size_t Database::LongestText(std::string_view table, std::string_view field) const {
+    if (!state_) ThrowEmptyReference("LongestText", "database");
+    ThrowIfClosed(*state_, "LongestText");
+    const LoadedTable& loaded = state_->data->TableNamed(table);
+    return loaded.IndexOf(loaded.ColumnNamed(field)).LongestKey();
 }
 
 void Database::Close() const {

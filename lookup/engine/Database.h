@@ -3,6 +3,7 @@
 #include "Recordset.h"
 #include "TableData.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     // Closes the database and releases the lock on its file. Its results
     // can no longer be used. Closing a closed database does nothing.
     void Close() const;
+
+    // The length of the longest text in a field of a table: no longer text
+    // can equal one of its values, so a search may start there. Throws as
+    // OpenRecordSet does for an unknown table or field.
+    std::size_t LongestText(std::string_view table, std::string_view field) const;
 
     bool IsEmpty() const { return !state_; }
 

@@ -22,7 +22,9 @@ namespace {
 int OpenForReading(const std::string& path) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        // Not blocking: the open of a pipe without a writer would wait
+        // forever, before the check for a regular file could refuse it.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (errno == ENOENT) throw DatabaseError("Could not find the database file " + path + ".");
@@ -48,6 +50,8 @@ std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path, boo
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) CannotOpen(path, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) CannotOpen(path, "it is not a file");
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) CannotOpen(path, std::strerror(errno));
     const FileIdentity identity{info.st_dev, info.st_ino};
 
     const std::lock_guard<std::mutex> guard(mutex_);

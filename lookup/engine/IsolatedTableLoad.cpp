@@ -1,7 +1,6 @@
 #include "IsolatedTableLoad.h"
 
 #include "DatabaseError.h"
-#include "JetTableReader.h"
 #include "TableStream.h"
 #include "UniqueDescriptor.h"
 
@@ -10,20 +9,19 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <array>
+#include <string_view>
 #include <utility>
+#include <vector>
+#include <limits.h>
 #include <poll.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRANE_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRANE_UNDER_ASAN 1
-#endif
-#endif
+
+extern char** environ;
 
 namespace kestrane::lookup {
 namespace {
@@ -62,84 +60,71 @@ private:
 
 std::string ReasonFromErrno(int error) { return std::strerror(error); }
 
-// ---- child side: only async-safe steps before libmdb runs, then _exit ----
-
-void SetLimit(int resource, rlim_t value) {
-    const rlimit limit{value, value};
-    ::setrlimit(resource, &limit);
-}
-
-void RedirectOutputToNull() {
-    // libmdb prints warnings about damaged pages; they mean nothing to the user.
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::close(null);
+// The table reader program: beside the running program (an installed or a
+// packaged copy), else where this build made it, else where it installs.
+std::string TableReaderProgram(const std::string& displayPath) {
+    std::vector<std::string> candidates;
+    std::array<char, PATH_MAX> self{};
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (length > 0) {
+        const std::string_view exe(self.data(), static_cast<std::size_t>(length));
+        candidates.push_back(std::string(exe.substr(0, exe.rfind('/') + 1)) + "kestrane-table-reader");
     }
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    candidates.emplace_back(KESTRANE_TABLE_READER_BUILT);
+    candidates.emplace_back(KESTRANE_TABLE_READER_INSTALLED);
+    for (const std::string& candidate : candidates) {
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
-    return true;
+    throw DatabaseError("Cannot read the database file " + displayPath +
+                        ": the helper program kestrane-table-reader is not installed (looked for " +
+                        candidates.back() + ").");
 }
 
-std::string FrameAnswer(const std::string& answer) {
-    std::string frame;
-    const std::uint64_t size = answer.size();
-    for (int shift = 0; shift < 64; shift += 8) frame += static_cast<char>((size >> shift) & 0xFF);
-    return frame + answer;
+class SpawnActions {
+public:
+    SpawnActions() { ::posix_spawn_file_actions_init(&actions_); }
+    ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    posix_spawn_file_actions_t* Get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+};
+
+// A copy of fd at 10 or above, so that placing the copies at 0 and 3 in the
+// reader cannot overwrite one before it has been placed.
+UniqueDescriptor HighCopy(int fd, const std::string& displayPath) {
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    if (copy < 0)
+        throw DatabaseError("Cannot read the database file " + displayPath + ": " + ReasonFromErrno(errno) + ".");
+    return UniqueDescriptor(copy);
 }
 
-std::string ReadWholeFile(int fd, std::size_t sizeLimit) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throw DatabaseError("its size cannot be read");
-    if (static_cast<std::uint64_t>(info.st_size) > sizeLimit) throw DatabaseError("it is too large");
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw DatabaseError("it cannot be read: " + ReasonFromErrno(errno));
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
+// Starts the reader by exec, never by a bare fork: this program may have
+// other threads, and a forked child could wait forever for a lock that one
+// of them held (in malloc, say) at the moment of the fork.
+pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, const std::string& displayPath) {
+    const std::string program = TableReaderProgram(displayPath);
+    const UniqueDescriptor database = HighCopy(databaseFd, displayPath);
+    const UniqueDescriptor answer = HighCopy(answerFd, displayPath);
+    SpawnActions actions;
+    ::posix_spawn_file_actions_adddup2(actions.Get(), database.Get(), 0);
+    ::posix_spawn_file_actions_adddup2(actions.Get(), answer.Get(), 3);
+    ::posix_spawn_file_actions_addopen(actions.Get(), 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(actions.Get(), 2, "/dev/null", O_WRONLY, 0);
+    std::string cpu = std::to_string(limits.cpuSeconds);
+    std::string answerBytes = std::to_string(limits.answerBytes);
+    std::string spare = std::to_string(limits.spareAddressSpace);
+    std::string name = program;
+    char* const argv[] = {name.data(), cpu.data(), answerBytes.data(), spare.data(), nullptr};
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv, environ);
+    if (error != 0) {
+        throw DatabaseError("Cannot read the database file " + displayPath + ": cannot start " + program + ": " +
+                            ReasonFromErrno(error) + ".");
     }
-    bytes.resize(done);
-    return bytes;
-}
-
-void ApplyChildLimits(int fd, const ReaderLimits& limits) {
-    SetLimit(RLIMIT_CORE, 0);  // a crash on a damaged file leaves no core file
-    SetLimit(RLIMIT_CPU, limits.cpuSeconds);
-#ifndef KESTRANE_UNDER_ASAN
-    struct stat info {};
-    const std::size_t fileSize = ::fstat(fd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    SetLimit(RLIMIT_AS, static_cast<rlim_t>(2 * fileSize + limits.spareAddressSpace));
-#else
-    (void)fd;
-#endif
-}
-
-[[noreturn]] void RunReaderChild(int fd, int answerFd, const ReaderLimits& limits) {
-    RedirectOutputToNull();
-    ApplyChildLimits(fd, limits);
-    std::string answer;
-    try {
-        PrepareJetReaderEnvironment();
-        std::string bytes = ReadWholeFile(fd, limits.answerBytes);
-        answer = ReadJetTables(bytes, limits.answerBytes);
-    } catch (const DatabaseError& error) {
-        answer = EncodeReadFailure(error.what());
-    } catch (const std::exception&) {
-        answer = EncodeReadFailure("it needs more memory than a lookup database can");
-    }
-    const bool sent = WriteAll(answerFd, FrameAnswer(answer));
-    ::_exit(sent ? 0 : 1);
+    return pid;
 }
 
 // ---- parent side ----
@@ -207,14 +192,7 @@ std::vector<TableData> LoadTablesIsolated(int fileDescriptor, const std::string&
         throw DatabaseError("Cannot read the database file " + displayPath + ": " + ReasonFromErrno(errno) + ".");
     UniqueDescriptor answerIn(ends[0]);
     UniqueDescriptor answerOut(ends[1]);
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        throw DatabaseError("Cannot read the database file " + displayPath + ": " + ReasonFromErrno(errno) + ".");
-    if (pid == 0) {
-        answerIn.Release();  // the child must not run the parent's destructors
-        RunReaderChild(fileDescriptor, answerOut.Release(), limits);
-    }
-    ReaderProcess child(pid);
+    ReaderProcess child(SpawnReader(fileDescriptor, answerOut.Get(), limits, displayPath));
     answerOut.Reset();  // the child holds the only writing end now
     std::string answer;
     AnswerReceiver receiver(answerIn.Get(), limits);

@@ -20,9 +20,10 @@ struct ReaderLimits {
 };
 
 // Reads the user tables of the Jet database open at fileDescriptor in a
-// short-lived child process: libmdb runs there, so that a crash, a hang or
-// runaway memory on a damaged file ends only that process. The child sends
-// its answer through a pipe; every byte of it is checked here.
+// short-lived reader process, the program kestrane-table-reader started
+// afresh (TableReaderMain.cpp): libmdb runs there, so that a crash, a hang
+// or runaway memory on a damaged file ends only that process. The reader
+// sends its answer through a pipe; every byte of it is checked here.
 //
 // Throws DatabaseError naming displayPath when the file cannot be read or
 // is damaged.

@@ -57,6 +57,12 @@ const lookup::Recordset& DxccResolver::QueryAlias(const std::string& probe) {
 }
 
 std::string DxccResolver::LongestKnownPrefix(std::string probe) {
+    // A probe longer than every pfx matches none, so the search starts at
+    // the longest pfx: one query per byte of a long call would make a
+    // megabyte call cost hours. At least one query runs, so the alias
+    // result is this call's even when nothing matches.
+    const std::size_t longest = std::max<std::size_t>(1, connection_.Db().LongestText("Alias", "pfx"));
+    probe.resize(std::min(probe.size(), longest));
     while (!probe.empty()) {
         const lookup::Recordset& found = QueryAlias(probe);
         if (found.RecordCount() > 0) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "AdifText.h"
+#include "ConversionError.h"
 #include "SystemFile.h"
 
 namespace kestrane {
@@ -28,11 +29,22 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 bool IsUsEntity(long dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
 
+// A real state table is a few kilobytes; anything near this bound is not
+// one, and reading it whole would cost memory without limit.
+constexpr std::size_t kMaxStateTableBytes = std::size_t{1} << 20;
+
 std::string ReadWholeFile(const std::string& path) {
-    SystemFile file = SystemFile::OpenForReading(path, SystemFile::ReadLock::Shared);
+    SystemFile file = SystemFile::OpenRegularForReading(path, SystemFile::ReadLock::Shared);
     std::string text;
     char block[64 * 1024];
-    for (std::size_t got; (got = file.Read(block, sizeof block)) > 0;) text.append(block, got);
+    for (std::size_t got; (got = file.Read(block, sizeof block)) > 0;) {
+        // Counted while reading: the file may grow after its size was taken.
+        if (text.size() + got > kMaxStateTableBytes) {
+            throw ConversionError("Cannot read file \"" + path +
+                                  "\": it is larger than 1 MiB, far too large for a state table");
+        }
+        text.append(block, got);
+    }
     return text;
 }
 

@@ -21,9 +21,14 @@ struct CommandResult {
 
 inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-inline CommandResult RunCli(const std::string& arguments, const testing::TempDir& dir) {
+// before runs in the same shell first (it may start a writer into a pipe).
+// A command that hangs is a fault of its own: it is ended after two minutes,
+// far beyond any run the tests make, and then exits with 124.
+inline CommandResult RunCli(const std::string& arguments, const testing::TempDir& dir,
+                            const std::string& before = "") {
     const std::string errFile = dir.File("stderr.txt");
-    const std::string command = Quoted(KESTRANE_CLI_PATH) + " " + arguments + " 2>" + Quoted(errFile);
+    const std::string command =
+        before + "timeout -k 5 120 " + Quoted(KESTRANE_CLI_PATH) + " " + arguments + " 2>" + Quoted(errFile);
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
     CommandResult result;

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -100,6 +104,86 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputFolderMissing", "K,United States,291,NA,5,8,0,0,0,K;\n", "missing/lookup.mdb", 1,
                     "cannot create"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+constexpr const char* kOneEntity = "K,United States,291,NA,5,8,0,0,0,K;\n";
+
+// Outputs that must not be written through or replaced, and country files
+// that are no files at all. Each run fails naming the file at fault and
+// leaves every file as it was, with no temporary file behind.
+struct HostileOutputCase {
+    const char* label;
+    std::function<void(const TempDir&)> setup;
+    const char* countryFile;  // relative to the test folder, or absolute
+    const char* output;
+    const char* messagePart;
+    std::function<void(const TempDir&)> check;
+    friend void PrintTo(const HostileOutputCase& c, std::ostream* out) { *out << c.label; }
+};
+
+std::string InFolder(const TempDir& dir, const char* name) { return name[0] == '/' ? name : dir.File(name); }
+
+class MakeLookupHostileOutput : public ::testing::TestWithParam<HostileOutputCase> {};
+
+TEST_P(MakeLookupHostileOutput, FailsNamingTheFileAndChangesNothing) {
+    TempDir dir;
+    testing::WriteBytes(dir.File("cty.csv"), kOneEntity);
+    GetParam().setup(dir);
+    const std::string output = InFolder(dir, GetParam().output);
+    const CommandResult result = RunCli(MakeLookup(InFolder(dir, GetParam().countryFile), output), dir);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.err.rfind("make-lookup: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(GetParam().messagePart), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(".partial"), std::string::npos) << result.err;
+    EXPECT_EQ(testing::ReadBytes(dir.File("cty.csv")), kOneEntity);
+    GetParam().check(dir);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MakeLookupHostileOutput,
+    ::testing::Values(
+        HostileOutputCase{"OutputIsTheCountryFile", [](const TempDir&) {}, "cty.csv", "cty.csv",
+                          "cty.csv: this is the country file itself", [](const TempDir&) {}},
+        HostileOutputCase{"OutputLinksToTheCountryFile",
+                          [](const TempDir& d) { std::filesystem::create_symlink(d.File("cty.csv"), d.File("o.mdb")); },
+                          "cty.csv", "o.mdb", "o.mdb: this is the country file itself",
+                          [](const TempDir& d) { EXPECT_TRUE(std::filesystem::is_symlink(d.File("o.mdb"))); }},
+        HostileOutputCase{"OutputIsAPipe", [](const TempDir& d) { ::mkfifo(d.File("o.mdb").c_str(), 0666); },
+                          "cty.csv", "o.mdb", "o.mdb: it exists and is not a regular file",
+                          [](const TempDir& d) { EXPECT_TRUE(std::filesystem::is_fifo(d.File("o.mdb"))); }},
+        HostileOutputCase{"OutputLinksToADevice",
+                          [](const TempDir& d) { std::filesystem::create_symlink("/dev/null", d.File("o.mdb")); },
+                          "cty.csv", "o.mdb", "o.mdb: it exists and is not a regular file",
+                          [](const TempDir&) { EXPECT_TRUE(std::filesystem::is_character_file("/dev/null")); }},
+        HostileOutputCase{"OutputIsAFolder", [](const TempDir& d) { std::filesystem::create_directory(d.File("o")); },
+                          "cty.csv", "o", "o: it exists and is not a regular file",
+                          [](const TempDir& d) { EXPECT_TRUE(std::filesystem::is_directory(d.File("o"))); }},
+        HostileOutputCase{"CountryFileIsADevice", [](const TempDir&) {}, "/dev/zero", "o.mdb",
+                          "\"/dev/zero\": it is a device",
+                          [](const TempDir& d) { EXPECT_FALSE(testing::FileExists(d.File("o.mdb"))); }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A link planted where a temporary file might go is never written through,
+// and two runs to one output never share a temporary file.
+TEST(MakeLookupCommand, PlantedTemporaryNameAndConcurrentRunsAreHarmless) {
+    TempDir dir;
+    testing::WriteBytes(dir.File("cty.csv"), kOneEntity);
+    testing::WriteBytes(dir.File("victim"), "keep me");
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("lookup.mdb.partial"));
+    const std::string run = Quoted(KESTRANE_CLI_PATH) + " " +
+                            MakeLookup(dir.File("cty.csv"), dir.File("lookup.mdb")) + " >/dev/null 2>&1";
+    // Every run must succeed: the shell's status is that of the last wait
+    // to fail, if any.
+    const std::string together = run + " & a=$!; " + run + " & b=$!; " + run + " & c=$!; " + run +
+                                 " && wait $a && wait $b && wait $c";
+    testing::WriteBytes(dir.File("runs.sh"), together + "\n");
+    const int status = std::system(("sh " + Quoted(dir.File("runs.sh"))).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(testing::ReadBytes(dir.File("victim")), "keep me");
+    EXPECT_EQ(CountriesOf(dir.File("lookup.mdb")), (std::map<std::string, std::int32_t>{{"K", 291}}));
+}
 
 TEST(MakeLookupCommand, UsageErrorsExitWithTwo) {
     TempDir dir;

@@ -62,5 +62,24 @@ TEST(ColumnList, ReuseDropsTheColumnsOfTheLineBefore) {
     EXPECT_EQ(columns[1], "");
 }
 
+// Columns past the kept ones still count, and a long column in one line
+// leaves the next lines right.
+TEST(ColumnList, CountsEveryColumnAndKeepsTheFirstOnes) {
+    ColumnList columns;
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += "c" + std::to_string(i) + (i == 70 ? std::string(100000, 'x') : "") + ",";
+    columns.Split(line);
+    ASSERT_EQ(columns.size(), 101u);
+    for (std::size_t i = 0; i < ColumnList::kKeptColumns; ++i) EXPECT_EQ(columns[i], "c" + std::to_string(i));
+    columns.Split(std::string(200000, 'y') + ",\"q\"\"\"");
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], std::string(200000, 'y'));
+    EXPECT_EQ(columns[1], "q\"");
+    columns.Split("a,b");
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], "a");
+    EXPECT_EQ(columns[1], "b");
+}
+
 }  // namespace
 }  // namespace kestrane

@@ -10,6 +10,7 @@
 //   bits 5-7  all set: the next byte b is read too, and the source gets
 //             65536 - b filler bytes in front, so that its first b bytes end
 //             the reader's first block and the rest starts the second.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -93,7 +94,7 @@ std::vector<std::vector<std::string>> CheckSplitter(const std::vector<std::strin
         std::vector<std::string> expected = ModelColumns(line);
         columns.Split(line);
         Require(columns.size() == expected.size(), "the splitter gave another number of columns");
-        for (std::size_t i = 0; i < expected.size(); ++i) {
+        for (std::size_t i = 0; i < std::min(expected.size(), ColumnList::kKeptColumns); ++i) {
             Require(columns[i] == expected[i], "the splitter gave another column text");
         }
         all.push_back(std::move(expected));

@@ -8,7 +8,7 @@ stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
-for file in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli \
+for file in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli usr/bin/kestrane-table-reader \
             usr/share/applications/kestrane2adif.desktop \
             usr/share/icons/hicolor/scalable/apps/kestrane2adif.svg \
             usr/share/kestrane2adif/States.txt usr/share/kestrane2adif/lookup.mdb; do

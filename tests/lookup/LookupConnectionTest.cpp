@@ -2,6 +2,7 @@
 
 #include "LookupConnection.h"
 #include "engine/DatabaseError.h"
+#include "engine/IsolatedTableLoad.h"
 
 #include "LookupFixture.h"
 
@@ -10,7 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace kestrane::lookup {
 namespace {
@@ -91,14 +95,20 @@ TEST(LookupConnection, AFileThatCannotBeOpenedIsReportedWithTheEngineMessage) {
     EXPECT_TRUE(Contains(damaged.message, "damaged")) << damaged.message;
 }
 
-TEST(LookupConnection, AMissingTableIsAnErrorAfterTheDatabaseOpened) {
+TEST(LookupConnection, AMissingTableFailsTheOpenAndLeavesNothingOpen) {
     const TempFolder folder;
     WriteLookup(folder, {AliasTable(SomeAliases())});
     LookupConnection lookup(folder.Folder());
-    EXPECT_THROW(lookup.OpenLookup(), DatabaseError);
-    EXPECT_FALSE(lookup.Db().IsEmpty());
-    EXPECT_EQ(lookup.AliasSet().RecordCount(), 5);  // set before the failing step
+    const LookupOpenResult failed = lookup.OpenLookup();
+    EXPECT_EQ(failed.status, LookupStatus::OpenFailed);
+    EXPECT_TRUE(Contains(failed.message, "C_List")) << failed.message;
+    EXPECT_TRUE(Contains(failed.message, lookup.DatabasePath())) << failed.message;
+    EXPECT_TRUE(lookup.Db().IsEmpty());
+    EXPECT_TRUE(lookup.AliasSet().IsEmpty());
     EXPECT_TRUE(lookup.CountrySet().IsEmpty());
+    // The file is no longer held: another program may open it at once.
+    LookupConnection otherProgram(folder.Folder());
+    EXPECT_FALSE(Contains(otherProgram.OpenLookup().message, "in use"));
 }
 
 TEST(LookupConnection, CloseLookupClosesTheDatabaseAndIsHarmlessWhenClosed) {
@@ -164,6 +174,44 @@ TEST(LookupConnection, ADatabaseLockedByAnotherProgramCannotBeOpened) {
     ASSERT_EQ(answer, 'O');
     EXPECT_EQ(result.status, LookupStatus::OpenFailed);
     EXPECT_TRUE(Contains(result.message, "in use by another program")) << result.message;
+}
+
+}  // namespace
+}  // namespace kestrane::lookup
+
+namespace kestrane::lookup {
+namespace {
+
+// The table reader must be a fresh program, not a bare copy of this one: a
+// copy made while another thread holds the environment's lock (setenv, here
+// in a tight loop) or malloc's would wait forever for it, and the open
+// would end, much later, as a "damaged" database.
+TEST(TableReader, StartsAfreshWhileAnotherThreadHoldsLocks) {
+    const TempFolder folder;
+    WriteLookup(folder, {AliasTable(SomeAliases()), CountryTable(SomeCountries())});
+    const std::string path = folder.Path("lookup.mdb");
+    std::atomic<bool> stop{false};
+    std::thread busy([&stop] {
+        for (unsigned i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+            ::setenv("KESTRANE_TEST_BUSY", (i % 2 != 0) ? "a-longer-value" : "b", 1);
+        }
+    });
+    ReaderLimits limits;
+    limits.wallTime = std::chrono::seconds(10);
+    int loaded = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        try {
+            if (LoadTablesIsolated(fd, path, limits).size() == 2) ++loaded;
+        } catch (const DatabaseError& error) {
+            ADD_FAILURE() << error.what();
+        }
+        ::close(fd);
+    }
+    stop = true;
+    busy.join();
+    EXPECT_EQ(loaded, 20);
 }
 
 }  // namespace

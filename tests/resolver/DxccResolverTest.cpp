@@ -94,6 +94,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"pfx", "", "Could not find country for pfx"},
                       ResolveCase{"F\"\"", "227", ""}));
 
+// Calls far longer than any prefix (the longest, the whole call
+// 3A/4Z5KJ/LH, has 11 bytes): the search starts at the longest pfx and
+// still finds the same answer.
+const std::string kLongTail(200000, '7');
+INSTANTIATE_TEST_SUITE_P(
+    LongCalls, Resolving,
+    ::testing::Values(ResolveCase{"DL" + kLongTail, "230", ""}, ResolveCase{"KH6" + kLongTail, "110", ""},
+                      ResolveCase{"AB" + kLongTail, "", "Ambiguous PFX: AB for AB" + kLongTail},
+                      ResolveCase{"3A/4Z5KJ/LH" + kLongTail, "", "Could not find country for 3A/4Z5KJ/LH" + kLongTail},
+                      ResolveCase{"99" + kLongTail, "", "Could not find country for 99" + kLongTail}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Only an empty prefix: every call is longer, and must find nothing rather
+// than answer from the alias result that the open left (the whole table,
+// one row).
+TEST(DxccResolverEmptyPrefixes, NoPrefixMatchesAndNoEarlierResultAnswers) {
+    TempDir dir;
+    WriteLookupDatabase(dir.File("lookup.mdb"), {{"", "K"}}, {{"K", 291, "United States"}});
+    lookup::LookupConnection connection(dir.path().string());
+    ASSERT_TRUE(connection.OpenLookup().Available());
+    DxccResolver resolver(connection);
+    EXPECT_EQ(resolver.LookupDxcc("K1ABC").problem, "Could not find country for K1ABC");
+}
+
 TEST(PortablePart, ChoosesTheSideThatNamesTheCountry) {
     EXPECT_EQ(ChoosePortablePart("K1ABC/P"), "K1ABC");
     EXPECT_EQ(ChoosePortablePart("W/K"), "W");

@@ -1,0 +1,138 @@
+// kestrane-table-reader: the table reader process of the lookup engine
+// (IsolatedTableLoad.cpp starts it; a user never does). libmdb runs here so
+// that a crash, a hang or runaway memory on a damaged database ends only
+// this process. It is started afresh by exec, never forked from a program
+// that may hold locks in other threads.
+//
+//   descriptor 0: the database file, read with pread
+//   descriptor 3: the answer: 8 bytes of length (little-endian), then the
+//                 encoded answer of TableStream.h
+//   arguments:    CPU seconds, answer byte limit, spare address space bytes
+//
+// stdout and stderr lead nowhere: libmdb prints warnings about damaged pages.
+
+#include "DatabaseError.h"
+#include "JetTableReader.h"
+#include "TableStream.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRANE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRANE_UNDER_ASAN 1
+#endif
+#endif
+
+namespace kestrane::lookup {
+namespace {
+
+constexpr int kDatabaseFd = 0;
+constexpr int kAnswerFd = 3;
+
+struct Limits {
+    rlim_t cpuSeconds;
+    std::size_t answerBytes;
+    std::size_t spareAddressSpace;
+};
+
+std::optional<std::uint64_t> Number(const char* text) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0') return std::nullopt;
+    return value;
+}
+
+void SetLimit(int resource, rlim_t value) {
+    const rlimit limit{value, value};
+    ::setrlimit(resource, &limit);
+}
+
+void ApplyLimits(const Limits& limits) {
+    SetLimit(RLIMIT_CORE, 0);  // a crash on a damaged file leaves no core file
+    SetLimit(RLIMIT_CPU, limits.cpuSeconds);
+#ifndef KESTRANE_UNDER_ASAN
+    // Not under AddressSanitizer, whose shadow memory needs far more.
+    struct stat info {};
+    const std::size_t fileSize = ::fstat(kDatabaseFd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    SetLimit(RLIMIT_AS, static_cast<rlim_t>(2 * fileSize + limits.spareAddressSpace));
+#endif
+}
+
+std::string ReadWholeFile(std::size_t sizeLimit) {
+    struct stat info {};
+    if (::fstat(kDatabaseFd, &info) != 0) throw DatabaseError("its size cannot be read");
+    if (static_cast<std::uint64_t>(info.st_size) > sizeLimit) throw DatabaseError("it is too large");
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got =
+            ::pread(kDatabaseFd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw DatabaseError(std::string("it cannot be read: ") + std::strerror(errno));
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+std::string FrameAnswer(const std::string& answer) {
+    std::string frame;
+    const std::uint64_t size = answer.size();
+    for (int shift = 0; shift < 64; shift += 8) frame += static_cast<char>((size >> shift) & 0xFF);
+    return frame + answer;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string ReadAnswer(const Limits& limits) {
+    try {
+        PrepareJetReaderEnvironment();
+        std::string bytes = ReadWholeFile(limits.answerBytes);
+        return ReadJetTables(bytes, limits.answerBytes);
+    } catch (const DatabaseError& error) {
+        return EncodeReadFailure(error.what());
+    } catch (const std::exception&) {
+        return EncodeReadFailure("it needs more memory than a lookup database can");
+    }
+}
+
+}  // namespace
+}  // namespace kestrane::lookup
+
+int main(int argc, char** argv) {
+    using namespace kestrane::lookup;
+    if (argc != 4) return 2;
+    const auto cpu = Number(argv[1]);
+    const auto answerBytes = Number(argv[2]);
+    const auto spare = Number(argv[3]);
+    if (!cpu || !answerBytes || !spare) return 2;
+    const Limits limits{static_cast<rlim_t>(*cpu), static_cast<std::size_t>(*answerBytes),
+                        static_cast<std::size_t>(*spare)};
+    ApplyLimits(limits);
+    const bool sent = WriteAll(kAnswerFd, FrameAnswer(ReadAnswer(limits)));
+    // No exit handlers: libmdb's leftovers need no clean-up, and a leak
+    // report must not change the exit status.
+    ::_exit(sent ? 0 : 1);
+}
