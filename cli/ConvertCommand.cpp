@@ -69,7 +69,8 @@ ConvertCommand::ConvertCommand(CLI::App& app)
     subcommand_->add_option("--data-dir", dataDir_,
                             "Folder with lookup.mdb and States.txt, where KSTR.ERR is written (default: current folder)");
     subcommand_->add_option("SOURCE", source_, "The log to convert (.DAT or .TXT)")->required();
-    subcommand_->add_option("OUTPUT", output_, "The ADIF file to write")->required();
+    subcommand_->add_option("OUTPUT", output_, "The ADIF file to write; - writes it to standard output")
+        ->required();
 }
 
 bool ConvertCommand::Chosen() const { return subcommand_->parsed(); }
@@ -81,6 +82,7 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
         return kExitUsage;
     }
     RunChoices choices{source_, output_, operatorCall_, std::nullopt, Layout::None};
+    choices.outputToStandardOutput = output_ == "-";
     if (kind == SourceKind::CommaSeparated) {
         if (dateOrder_.empty() || layout_.empty()) {
             err << "convert: a .TXT log needs --date-order and --layout\n";
@@ -98,7 +100,9 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
 
     const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
     TerminalObserver observer(err, errIsTerminal);
-    ConversionServices core(dataDir, observer);
+    // Buffered: a big log costs no system call per record. What was
+    // converted before an error is still written before it is reported.
+    ConversionServices core(dataDir, observer, WriteMode::Buffered);
     if (!OpenLookup(core.connection, err)) return kExitError;
     LoadStates(core, err);
     try {

@@ -12,7 +12,8 @@ namespace kestrane::cli {
 // "convert": the same conversion as the window's Start, for big logs,
 // scripts and machines without a desktop. The data folder stands for the
 // window's start-up folder: lookup.mdb and States.txt are read there and
-// KSTR.ERR is written there.
+// KSTR.ERR is written there. Unlike the window it writes through a large
+// buffer, and an output "-" is standard output.
 class ConvertCommand {
 public:
     explicit ConvertCommand(CLI::App& app);

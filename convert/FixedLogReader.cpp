@@ -96,49 +96,47 @@ std::optional<std::string> QsoDate(std::string_view source) {
     return std::to_string(FourDigitYear(*yearGroup)).append(*monthDay);
 }
 
-void ConvertRecord(Conversion& run, std::string_view source, std::int32_t recordNumber, std::string& record) {
+void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber, std::string& record) {
     const std::optional<std::string> qsoDate = QsoDate(source);
     if (!qsoDate) {
-        run.LogProblem("Bad input record : record " + std::to_string(recordNumber));
+        sink.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return;
     }
-    run.BeginRecord(record);
+    sink.BeginRecord(record);
     record.append("<qso_date:8>").append(*qsoDate);
     AppendField(record, "<time_on:", TimeOnValue(Field(source, kTimeOn)));
     const std::string call(TrimmedValue(source, kCall));
     AppendField(record, "<call:", call);
-    run.AppendDxcc(record, run.LookupDxcc(call));
+    sink.AppendDxcc(record, sink.LookupDxcc(call));
     AppendTrimmedFields(record, source, kFieldsBeforeMode);
     AppendField(record, "<MODE:", FullMode(TrimmedValue(source, kMode)));
     AppendTrimmedFields(record, source, kFieldsAfterMode);
-    run.WriteRecord(record);
+    sink.WriteRecord(record);
 }
 
 }  // namespace
 
-void ConvertFixedLog(Conversion& run, const RunChoices& choices) {
-    {
-        SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::Exclusive);
-        run.WriteOutput(run.Header("1.0"));
+void ConvertFixedLog(RecordSink& sink) {
+    const RunChoices& choices = sink.Choices();
+    SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::Exclusive);
+    sink.WriteHeader("1.0");
 
-        BufferedSource records(source);
-        std::array<char, kFileHeaderSize> fileHeader{};
-        records.Read(fileHeader.data(), fileHeader.size());
+    BufferedSource records(source);
+    std::array<char, kFileHeaderSize> fileHeader{};
+    records.Read(fileHeader.data(), fileHeader.size());
 
-        std::array<char, kRecordSize> buffer{};
-        std::string record;
-        std::int32_t recordNumber = 0;
-        // Records run to the end of the stream, not to a size taken first:
-        // a pipe has no size, and for a file the two agree.
-        for (;;) {
-            // A partial last record is padded with NUL bytes.
-            buffer.fill('\0');
-            if (records.Read(buffer.data(), buffer.size()) == 0) break;
-            ++recordNumber;
-            ConvertRecord(run, std::string_view(buffer.data(), buffer.size()), recordNumber, record);
-        }
+    std::array<char, kRecordSize> buffer{};
+    std::string record;
+    std::int32_t recordNumber = 0;
+    // Records run to the end of the stream, not to a size taken first:
+    // a pipe has no size, and for a file the two agree.
+    for (;;) {
+        // A partial last record is padded with NUL bytes.
+        buffer.fill('\0');
+        if (records.Read(buffer.data(), buffer.size()) == 0) break;
+        ++recordNumber;
+        ConvertRecord(sink, std::string_view(buffer.data(), buffer.size()), recordNumber, record);
     }
-    run.FinishRun();
 }
 
 }  // namespace kestrane

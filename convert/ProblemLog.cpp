@@ -4,12 +4,13 @@
 
 namespace kestrane {
 
-ProblemLog::ProblemLog(std::string startDir) : startDir_(std::move(startDir)) {}
+ProblemLog::ProblemLog(std::string startDir, WriteMode writeMode)
+    : startDir_(std::move(startDir)), writeMode_(writeMode) {}
 
 std::string ProblemLog::Path() const { return startDir_ + "/KSTR.ERR"; }
 
 void ProblemLog::LogProblem(std::string_view text) {
-    if (!errStream_) errStream_ = SystemFile::CreateExclusive(Path());
+    if (!errStream_) errStream_.emplace(SystemFile::CreateExclusive(Path()), writeMode_);
     std::string line(text);
     line.append("\r\n");
     errStream_->Write(line);
@@ -20,12 +21,13 @@ void ProblemLog::Close() {
     if (!errStream_) return;
     // Forget the stream before closing it, so that a failed close still
     // leaves the log closed.
-    SystemFile stream = std::move(*errStream_);
+    OutputFile stream = std::move(*errStream_);
     errStream_.reset();
     stream.Close();
 }
 
 void ProblemLog::Abandon() noexcept {
+    if (errStream_) errStream_->FlushAndCloseQuietly();
     errStream_.reset();
     problemCount_ = 0;
 }

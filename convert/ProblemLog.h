@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "SystemFile.h"
+#include "OutputFile.h"
 
 namespace kestrane {
 
@@ -14,7 +14,7 @@ namespace kestrane {
 // of a run; a run without problems leaves an earlier file alone.
 class ProblemLog {
 public:
-    explicit ProblemLog(std::string startDir);
+    ProblemLog(std::string startDir, WriteMode writeMode);
 
     // Appends text and CR LF in one write, creating the file first when this
     // is the run's first problem.
@@ -22,7 +22,8 @@ public:
     // Closes the file if this run opened it; the count stays for the report.
     void Close();
     void ResetCount() { problemCount_ = 0; }
-    // After a stopped run: closes the file and forgets the run's count.
+    // After a stopped run: writes what is still buffered if it can, closes
+    // the file and forgets the run's count.
     void Abandon() noexcept;
 
     bool ErrLogOpen() const { return errStream_.has_value(); }
@@ -31,7 +32,8 @@ public:
 
 private:
     std::string startDir_;
-    std::optional<SystemFile> errStream_;
+    WriteMode writeMode_;
+    std::optional<OutputFile> errStream_;
     std::int32_t problemCount_ = 0;
 };
 

@@ -20,6 +20,9 @@ struct RunChoices {
     std::string operatorCall;
     std::optional<DateOrder> dateOrder;
     Layout layout = Layout::None;
+    // The ADIF goes to standard output instead of outputPath (the batch
+    // command's "-"); the problem file stays a file.
+    bool outputToStandardOutput = false;
 };
 
 }  // namespace kestrane

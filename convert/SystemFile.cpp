@@ -118,6 +118,13 @@ SystemFile SystemFile::CreateExclusive(const std::string& path) {
     return file;
 }
 
+SystemFile SystemFile::StandardOutput() {
+    const std::string name = "standard output";
+    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) ThrowSystemError("Cannot write to", name, errno);
+    return SystemFile(fd, name);
+}
+
 void SystemFile::LockOrThrow(int operation, std::string_view action) {
     if (::flock(fd_, operation | LOCK_NB) == 0) return;
     const int error = errno;

@@ -29,6 +29,9 @@ public:
     // anything but a regular file is refused with a message saying what it
     // is.
     static SystemFile CreateExclusive(const std::string& path);
+    // A handle of its own on the process's standard output, named
+    // "standard output" in messages; not locked.
+    static SystemFile StandardOutput();
 
     SystemFile(SystemFile&& other) noexcept;
     SystemFile& operator=(SystemFile&& other) noexcept;

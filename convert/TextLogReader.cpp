@@ -66,15 +66,15 @@ struct RecordBuffers {
     std::string scratch;
 };
 
-void ConvertLine(Conversion& run, const RunChoices& choices, const ColumnList& columns,
+void ConvertLine(RecordSink& sink, const RunChoices& choices, const ColumnList& columns,
                  const std::string& qsoDate, RecordBuffers& buffers) {
     std::string& record = buffers.record;
-    run.BeginRecord(record);
+    sink.BeginRecord(record);
     record.append("<QSO_DATE:8>").append(qsoDate);
     AppendField(record, "<TIME_ON:", TimeOnValue(columns[1]));
-    const DxccLookup found = run.LookupDxcc(columns[2]);
+    const DxccLookup found = sink.LookupDxcc(columns[2]);
     AppendField(record, "<CALL:", columns[2]);
-    const std::string number = run.AppendDxcc(record, found);
+    const std::string number = sink.AppendDxcc(record, found);
     for (std::size_t i = 0; i < kCommonTags.size(); ++i) {
         AppendField(record, kCommonTags[i], columns[kFirstCommonColumn + i]);
     }
@@ -83,46 +83,44 @@ void ConvertLine(Conversion& run, const RunChoices& choices, const ColumnList& c
     } else if (choices.layout == Layout::Ver306) {
         AppendVer306Fields(record, columns, buffers.scratch);
     }
-    if (const StateFieldSource* states = run.States()) {
+    if (const StateFieldSource* states = sink.States()) {
         states->AppendStateField(record, number, columns[kStateKeyColumn]);
     }
-    run.WriteRecord(record);
+    sink.WriteRecord(record);
 }
 
 }  // namespace
 
-void ConvertTextLog(Conversion& run, const RunChoices& choices) {
+void ConvertTextLog(RecordSink& sink) {
+    const RunChoices& choices = sink.Choices();
     if (!choices.dateOrder) {
         throw ConversionError("Choose the date order of the .TXT log before converting it");
     }
-    {
-        // The source opens before the old output goes, so a missing source
-        // leaves the previous output in place.
-        SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::None);
-        RemoveFileIfPresent(choices.outputPath);
-        run.WriteOutput(run.Header("2.0"));
+    // The source opens before the old output goes, so a missing source
+    // leaves the previous output in place.
+    SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::None);
+    sink.RemoveOldOutput();
+    sink.WriteHeader("2.0");
 
-        TextLineReader lines(source);
-        ColumnList columns;
-        const std::size_t needed = ColumnsNeeded(choices.layout, run.States() != nullptr);
-        std::string line;
-        RecordBuffers buffers;
-        do {
-            if (const std::size_t length = lines.ReadLine(line); length > line.size()) {
-                run.LogProblem(OverlongLineProblem(line, length));
-                continue;
-            }
-            columns.Split(line);
-            const std::optional<std::string> qsoDate =
-                columns.size() >= needed ? QsoDateValue(columns[0], *choices.dateOrder) : std::nullopt;
-            if (qsoDate) {
-                ConvertLine(run, choices, columns, *qsoDate, buffers);
-            } else {
-                run.LogProblem("Bad input record : " + line);
-            }
-        } while (!lines.AtEnd());
-    }
-    run.FinishRun();
+    TextLineReader lines(source);
+    ColumnList columns;
+    const std::size_t needed = ColumnsNeeded(choices.layout, sink.States() != nullptr);
+    std::string line;
+    RecordBuffers buffers;
+    do {
+        if (const std::size_t length = lines.ReadLine(line); length > line.size()) {
+            sink.LogProblem(OverlongLineProblem(line, length));
+            continue;
+        }
+        columns.Split(line);
+        const std::optional<std::string> qsoDate =
+            columns.size() >= needed ? QsoDateValue(columns[0], *choices.dateOrder) : std::nullopt;
+        if (qsoDate) {
+            ConvertLine(sink, choices, columns, *qsoDate, buffers);
+        } else {
+            sink.LogProblem("Bad input record : " + line);
+        }
+    } while (!lines.AtEnd());
 }
 
 }  // namespace kestrane

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Conversion.h"
-#include "RunChoices.h"
+#include "RecordSink.h"
 
 namespace kestrane {
 
@@ -9,6 +8,6 @@ namespace kestrane {
 // and date order of the choices. A line that cannot be read (no columns,
 // too few columns, a bad date column) becomes the problem line
 // "Bad input record : " + the line, and the run goes on.
-void ConvertTextLog(Conversion& run, const RunChoices& choices);
+void ConvertTextLog(RecordSink& sink);
 
 }  // namespace kestrane

@@ -6,11 +6,11 @@
 
 namespace kestrane {
 
-ConversionServices::ConversionServices(const std::string& startDir, RunObserver& observer)
+ConversionServices::ConversionServices(const std::string& startDir, RunObserver& observer, WriteMode writeMode)
     : startDir(startDir),
       connection(startDir),
       resolver(connection),
-      conversion(startDir, resolver, observer, std::string(DefaultSupportAddress())) {}
+      conversion(startDir, resolver, observer, std::string(DefaultSupportAddress()), writeMode) {}
 
 void ConversionServices::LoadStates() {
     std::exception_ptr loadError;

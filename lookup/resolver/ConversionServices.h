@@ -14,7 +14,9 @@ namespace kestrane {
 // conversion with its problem log. The window and the batch command each
 // own one.
 struct ConversionServices {
-    ConversionServices(const std::string& startDir, RunObserver& observer);
+    // writeMode: how runs hand their output and problem lines to the system.
+    ConversionServices(const std::string& startDir, RunObserver& observer,
+                       WriteMode writeMode = WriteMode::RecordByRecord);
     ConversionServices(const ConversionServices&) = delete;
     ConversionServices& operator=(const ConversionServices&) = delete;
 

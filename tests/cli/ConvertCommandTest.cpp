@@ -163,5 +163,45 @@ TEST_F(ConvertCommandTest, OutputOverTheDataFolderFilesIsRefused) {
     EXPECT_FALSE(FileExists(dir.File("KSTR.ERR")));
 }
 
+// "-" as the output: the ADIF on standard output, the count on standard
+// error, the problem file where it always is.
+TEST_F(ConvertCommandTest, DashWritesTheAdifToStandardOutput) {
+    WriteBytes(dir.File("qso.txt"),
+               "06/15/07,1432,w1aw,599,579,20M,14.025,CW,100,Hiram,Newington,,,,L,N,5,Texas,W\r\n"
+               "06/15/07,1445,9X9X,599,579,20M,14.030,CW,100,Al,Nowhere,,,,N,N,5,Texas,9X\r\n");
+    const CommandResult result =
+        RunCli("convert --operator N0CALL --date-order MMDDYY --layout ver306 --data-dir " +
+                   Quoted(dir.path().string()) + " " + Quoted(dir.File("qso.txt")) + " -",
+               dir);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.rfind(kHeader2, 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("<CALL:4>w1aw<DXCC:3>291"), std::string::npos);
+    EXPECT_NE(result.out.find("<CALL:4>9X9X<DXCC:0>"), std::string::npos);
+    EXPECT_EQ(result.err.rfind("2 QSO's written.\n1 record(s) had problems.", 0), 0u) << result.err;
+    EXPECT_FALSE(FileExists(dir.File("-")));
+    EXPECT_NE(ReadBytes(dir.File("KSTR.ERR")).find("9X9X"), std::string::npos);
+}
+
+// The batch command buffers its output, yet a run stopped part-way leaves
+// every record converted before the error in the file.
+TEST_F(ConvertCommandTest, RunStoppedPartWayKeepsTheRecordsBeforeTheError) {
+    std::string log;
+    for (int i = 0; i < 2000; ++i) log += "06/15/07,1432,W" + std::to_string(i) + "AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,X,W\r\n";
+    log += "06/15/07,1432,9X9X,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,X,W\r\n";
+    log += "06/15/07,1432,W9ZZ,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,X,W\r\n";
+    WriteBytes(dir.File("qso.txt"), log);
+    std::filesystem::create_directory(dir.File("KSTR.ERR"));  // the first problem cannot be written
+    const CommandResult result = Convert("--date-order MMDDYY --layout ver306", "qso.txt");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("KSTR.ERR"), std::string::npos) << result.err;
+    const std::string output = ReadBytes(dir.File("out.adi"));
+    EXPECT_EQ(output.rfind(kHeader2, 0), 0u);
+    std::size_t records = 0;
+    for (std::size_t at = 0; (at = output.find("<EOR>\r\n", at)) != std::string::npos; at += 7) ++records;
+    EXPECT_EQ(records, 2000u);
+    EXPECT_NE(output.find("<CALL:7>W1999AW<DXCC:3>291"), std::string::npos);
+    EXPECT_EQ(output.substr(output.size() - 7), "<EOR>\r\n");
+}
+
 }  // namespace
 }  // namespace kestrane::cli

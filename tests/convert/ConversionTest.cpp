@@ -293,17 +293,28 @@ TEST_F(ConversionTest, StoppedRunReleasesEverythingAndTheNextRunIsClean) {
     EXPECT_EQ(failing.closeCount, 2);
 }
 
+// Buffered or not, every record converted before an error is in the file
+// when the error is reported.
 TEST_F(ConversionTest, UncreatableProblemFileStopsTheRunAfterTheRecordsBefore) {
-    Conversion run(dir.File("missing-start-folder"), resolver, observer, kSupport);
     resolver.answers["A1"] = {"", "Could not find country for A1"};
     choices.sourcePath = dir.File("qso.txt");
-    WriteBytes(choices.sourcePath, LineFor("K1ABC") + LineFor("A1") + LineFor("K2ABC"));
-    const std::string message = MessageOf([&] { run.Start(choices); });
-    EXPECT_THAT(message, HasSubstr(dir.File("missing-start-folder/KSTR.ERR")));
-    EXPECT_THAT(Output(), HasSubstr("<CALL:5>K1ABC"));
-    EXPECT_THAT(Output(), ::testing::Not(HasSubstr("A1")));
-    EXPECT_EQ(run.Problems().ProblemCount(), 0);
-    EXPECT_EQ(resolver.closeCount, 1);
+    WriteBytes(choices.sourcePath, LineFor("K1ABC") + LineFor("K3ABC") + LineFor("A1") + LineFor("K2ABC"));
+    for (const WriteMode mode : {WriteMode::RecordByRecord, WriteMode::Buffered}) {
+        Conversion run(dir.File("missing-start-folder"), resolver, observer, kSupport, mode);
+        const std::string message = MessageOf([&] { run.Start(choices); });
+        EXPECT_THAT(message, HasSubstr(dir.File("missing-start-folder/KSTR.ERR")));
+        EXPECT_EQ(Output(), kTextHeader + "<station_callsign:6>N0CALL<QSO_DATE:8>20070615<TIME_ON:4>1432<CALL:5>K1ABC"
+                                          "<DXCC:3>291<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.025<MODE:2>CW"
+                                          "<TX_PWR:3>100<NAME:3>Joe<QTH:1>Q<ADDRESS:0><NOTES:0><QSL_SENT:1>N"
+                                          "<QSL_RCVD:1>N<CQZ:1>5<Country:3>USA<PFX:1>K<EOR>\r\n" +
+                                          "<station_callsign:6>N0CALL<QSO_DATE:8>20070615<TIME_ON:4>1432<CALL:5>K3ABC"
+                                          "<DXCC:3>291<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.025<MODE:2>CW"
+                                          "<TX_PWR:3>100<NAME:3>Joe<QTH:1>Q<ADDRESS:0><NOTES:0><QSL_SENT:1>N"
+                                          "<QSL_RCVD:1>N<CQZ:1>5<Country:3>USA<PFX:1>K<EOR>\r\n")
+            << static_cast<int>(mode);
+        EXPECT_EQ(run.Problems().ProblemCount(), 0);
+    }
+    EXPECT_EQ(resolver.closeCount, 2);
 }
 
 // Limits the size of files this process may write, like a full disk.

@@ -38,7 +38,9 @@ std::string ModelTimeOn(std::string_view time) {
     std::smatch parts;
     if (std::regex_match(text, std::regex("[0-9]{1,3}"))) return std::string(4 - text.size(), '0') + text;
     if (std::regex_match(text, parts, std::regex("([0-9]{1,2}):([0-9]{2})"))) {
-        return (parts[1].length() == 1 ? "0" : "") + parts[1].str() + parts[2].str();
+        std::string value = parts[1].str();
+        if (value.size() == 1) value.insert(value.begin(), '0');
+        return value.append(parts[2].str());
     }
     if (std::regex_match(text, parts, std::regex("([0-9]{2}):([0-9]{2}):([0-9]{2})"))) {
         return parts[1].str() + parts[2].str() + parts[3].str();

@@ -1,0 +1,63 @@
+#include "RecordSink.h"
+
+#include <utility>
+
+#include "AdifText.h"
+
+namespace kestrane {
+
+RecordSink::RecordSink(const RunChoices& choices, const RunServices& services)
+    : choices_(choices), services_(services) {}
+
+void RecordSink::RemoveOldOutput() const {
+    if (!choices_.outputToStandardOutput) RemoveFileIfPresent(choices_.outputPath);
+}
+
+void RecordSink::WriteHeader(std::string_view version) { WriteOutput(AdifHeader(version, services_.supportAddress)); }
+
+void RecordSink::BeginRecord(std::string& record) const {
+    record.clear();
+    AppendField(record, "<station_callsign:", choices_.operatorCall);
+}
+
+std::string RecordSink::AppendDxcc(std::string& record, const DxccLookup& found) {
+    if (!found.problem.empty()) {
+        LogProblem(found.problem);
+        record.append("<DXCC:0>");
+        return found.number;
+    }
+    AppendField(record, "<DXCC:", found.number);
+    return found.number;
+}
+
+void RecordSink::WriteRecord(std::string& record) {
+    record.append(kRecordEnd);
+    WriteOutput(record);
+    ++recordsWritten_;
+    services_.observer.RecordWritten(recordsWritten_);
+}
+
+void RecordSink::WriteOutput(std::string_view text) {
+    if (!output_) {
+        SystemFile file = choices_.outputToStandardOutput ? SystemFile::StandardOutput()
+                                                          : SystemFile::CreateExclusive(choices_.outputPath);
+        output_.emplace(std::move(file), services_.writeMode);
+    }
+    output_->Write(text);
+}
+
+void RecordSink::CloseOutput() {
+    if (!output_) return;
+    // Forgotten first, so that a failed close still leaves it closed.
+    OutputFile output = std::move(*output_);
+    output_.reset();
+    output.Close();
+}
+
+void RecordSink::AbandonOutput() noexcept {
+    if (!output_) return;
+    output_->FlushAndCloseQuietly();
+    output_.reset();
+}
+
+}  // namespace kestrane

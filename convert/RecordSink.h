@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CountryResolver.h"
+#include "OutputFile.h"
+#include "ProblemLog.h"
+#include "RunChoices.h"
+#include "RunObserver.h"
+#include "StateFieldSource.h"
+
+namespace kestrane {
+
+// What one run shares with the reader that converts its source.
+struct RunServices {
+    CountryResolver& resolver;
+    RunObserver& observer;
+    ProblemLog& problems;
+    const StateFieldSource* states;  // nullptr while no state table is loaded
+    std::string_view supportAddress;
+    WriteMode writeMode;
+};
+
+// Where a reader puts what it converts during one run: the output file
+// (created at the first write, or standard output), the problem log, and
+// the rules that every record follows whichever reader built it (the
+// station call sign field, the DXCC field, the progress count).
+class RecordSink {
+public:
+    RecordSink(const RunChoices& choices, const RunServices& services);
+
+    const RunChoices& Choices() const { return choices_; }
+    const StateFieldSource* States() const { return services_.states; }
+
+    // Removes an earlier output file before a run that replaces it; one
+    // that another program holds is refused. Nothing for standard output.
+    void RemoveOldOutput() const;
+    // The two header lines with the reader's version text.
+    void WriteHeader(std::string_view version);
+    // Starts a record with the station call sign field.
+    void BeginRecord(std::string& record) const;
+    DxccLookup LookupDxcc(const std::string& call) { return services_.resolver.LookupDxcc(call); }
+    // Appends the DXCC field for what the resolver found; a problem goes to
+    // the problem file. Returns the number text for the state step.
+    std::string AppendDxcc(std::string& record, const DxccLookup& found);
+    // Ends a finished record, writes it and shows the new count.
+    void WriteRecord(std::string& record);
+    void LogProblem(std::string_view text) { services_.problems.LogProblem(text); }
+
+    std::int32_t RecordsWritten() const { return recordsWritten_; }
+    // Hands everything to the system and closes the output.
+    void CloseOutput();
+    // After an error: keeps what was written, closes quietly.
+    void AbandonOutput() noexcept;
+
+private:
+    void WriteOutput(std::string_view text);
+
+    const RunChoices& choices_;
+    RunServices services_;
+    std::optional<OutputFile> output_;
+    std::int32_t recordsWritten_ = 0;
+};
+
+}  // namespace kestrane
