@@ -9,6 +9,7 @@
 #include "QtDialogs.h"
 #include "Unit1.h"
 #include "UserDataFolder.h"
+#include "kestrane/Version.h"
 
 namespace {
 
@@ -33,8 +34,10 @@ int main(int argc, char* argv[]) {
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(kestrane::kVersion);
     QCommandLineParser options;
     options.addHelpOption();
+    options.addVersionOption();
     const QCommandLineOption userDataFolder(
         "user-data-folder", "Start in the per-user data folder (as the desktop menu entry does).");
     options.addOption(userDataFolder);
