@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRANE_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKESTRANE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target conversion_bench lookup_bench write_floor kestrane2adif-cli window_bench >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

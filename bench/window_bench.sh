@@ -13,7 +13,7 @@ repo="$(pwd)"
 
 build="${1:-build-window-bench}"
 if [ "$#" -eq 0 ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRANE_BUILD_TESTS=OFF >/dev/null
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKESTRANE_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" -j2 --target kestrane2adif-cli window_bench >/dev/null
 fi
 cli="$repo/$build/cli/kestrane2adif-cli"

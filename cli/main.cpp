@@ -12,12 +12,14 @@
 #include "ExitCodes.h"
 #include "LookupCommand.h"
 #include "MakeLookupCommand.h"
+#include "kestrane/Version.h"
 
 int main(int argc, char** argv) {
     // A file-size limit then fails the write with a message instead of
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Kestrane to ADIF Converter, batch command", "kestrane2adif-cli"};
+    app.set_version_flag("--version", kestrane::kVersion, "Print the version and exit");
     app.require_subcommand(1);
     const kestrane::cli::ConvertCommand convert(app);
     const kestrane::cli::MakeLookupCommand makeLookup(app);

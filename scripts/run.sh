@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the project and starts the converter's window
-# in samples/, a folder that holds a lookup.mdb, a States.txt and sample logs.
+# in build/samples/, a folder that the build fills with a lookup.mdb, a copy
+# of States.txt and of the sample logs.
 # With arguments, they go to the batch command instead, for example:
 #   scripts/run.sh convert --operator N0CALL --date-order MMDDYY --layout ver306 qso.txt qso.adi
 set -euo pipefail
@@ -16,9 +17,10 @@ if [ $# -gt 0 ]; then
 fi
 
 # The window finds lookup.mdb and States.txt in the folder it starts in, and
-# writes the problem file KSTR.ERR there: samples/ holds both (the build
-# makes samples/lookup.mdb from Debian's country file) and sample logs.
-data=samples
+# writes the problem file KSTR.ERR there: build/samples/ holds both (the
+# build makes its lookup.mdb from Debian's country file) and the sample logs,
+# so nothing is written into the source tree.
+data=build/samples
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display here (DISPLAY and WAYLAND_DISPLAY are empty), so the window cannot open."
   echo "Use the batch command instead, for example on a sample log:"
@@ -31,4 +33,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 cd "$data"
-exec ../build/ui/kestrane2adif
+exec ../ui/kestrane2adif

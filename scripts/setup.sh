@@ -10,6 +10,8 @@ PACKAGES=(
   mdbtools mdbtools-dev
   hamradio-files
   qt6-base-dev qt6-qpa-plugins xvfb xauth
+  # the Debian package and the checks of its contents
+  dpkg-dev file man-db lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 
 #include <csignal>
 #include <cstdlib>
@@ -9,17 +10,20 @@
 #include "QtDialogs.h"
 #include "Unit1.h"
 #include "UserDataFolder.h"
+#include "kestrane/Version.h"
 
 namespace {
 
 // Started from the desktop menu, the window starts in the user's own data
 // folder, filled from the shared data folder on first start; otherwise the
-// current folder is the start-up folder.
+// current folder is the start-up folder. The shared data folder is found
+// from the program's own folder, so that an installed tree can be moved.
 void EnterUserDataFolder(kestrane::ui::QtDialogs& dialogs) {
     const std::string folder = kestrane::UserDataFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (folder.empty()) return;
+    const QString shared = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" + KESTRANE_SHARED_DATA_FROM_BINDIR);
     try {
-        kestrane::PrepareUserDataFolder(folder, KESTRANE_SHARED_DATA_DIR);
+        kestrane::PrepareUserDataFolder(folder, QFile::encodeName(shared).toStdString());
         QDir::setCurrent(QString::fromStdString(folder));
     } catch (const std::exception& error) {
         dialogs.ErrorBox(QApplication::applicationName(), QString::fromLocal8Bit(error.what()));
@@ -33,8 +37,10 @@ int main(int argc, char* argv[]) {
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(kestrane::kVersion);
     QCommandLineParser options;
     options.addHelpOption();
+    options.addVersionOption();
     const QCommandLineOption userDataFolder(
         "user-data-folder", "Start in the per-user data folder (as the desktop menu entry does).");
     options.addOption(userDataFolder);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks that everything a
 # desktop needs lands where the freedesktop rules expect it, and that the
-# lookup.mdb built at install time answers.
+# installed lookup.mdb (the one the build made) answers.
 set -euo pipefail
 build="$1"
 stage="$(mktemp -d)"
