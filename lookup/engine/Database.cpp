@@ -18,6 +18,12 @@ Recordset Database::OpenRecordSet(std::string_view statement) const {
     return Recordset(std::make_shared<RecordsetState>(RecordsetState{state_, std::move(result)}));
 }
 
+bool Database::HasTable(std::string_view name) const {
+    if (!state_) ThrowEmptyReference("HasTable", "database");
+    ThrowIfClosed(*state_, "HasTable");
+    return state_->data->HasTable(name);
+}
+
 void Database::Close() const {
     if (!state_) ThrowEmptyReference("Close", "database");
     state_->open = false;
