@@ -162,29 +162,34 @@ const std::vector<ExactRow> kExactCalls = {
     {"K1MM/MM", "G"},          // an exact call beats the maritime mobile rule
 };
 
+struct Answer {
+    std::string number;
+    std::string problem;
+};
+
 struct ExactCase {
     std::string call;
-    ResolveCase withExact;     // number and problem with table Exact
-    ResolveCase withoutExact;  // the same database without it
+    Answer withExact;     // with table Exact
+    Answer withoutExact;  // the same database without it
 };
 
 void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.call; }
 
 const std::vector<ExactCase> kExactCases = {
-    {"KH6XYZ", {"", "291", ""}, {"", "110", ""}},
-    {"kh6xyz", {"", "291", ""}, {"", "110", ""}},
-    {"KH6XY", {"", "110", ""}, {"", "110", ""}},     // not a prefix: shorter calls stay Hawaiian
-    {"KH6XYZA", {"", "110", ""}, {"", "110", ""}},   // nor longer ones
-    {"KH6XYZ/P", {"", "110", ""}, {"", "110", ""}},  // only the whole call as given
-    {"DL/K1EXACT", {"", "227", ""}, {"", "230", ""}},
-    {"dl\\k1exact", {"", "227", ""}, {"", "230", ""}},
-    {"3A/4Z5KJ/LH", {"", "260", ""}, {"", "260", ""}},
-    {"K1TWICE", {"", "", "Ambiguous PFX: K1TWICE for K1TWICE"}, {"", "291", ""}},
-    {"K1NOWHERE", {"", "", ""}, {"", "291", ""}},
-    {"K1MM/MM", {"", "223", ""}, {"", "", ""}},
-    {"K1XX/9", {"", "", "Ambiguous PFX: K1XX/9 for K1XX/9"}, {"", "", "Ambiguous PFX: K1XX/9 for K1XX/9"}},
-    {"KH6XYZ\" or call = \"K1TWICE", {"", "110", ""}, {"", "110", ""}},
-    {"", {"", "", "Could not find country for "}, {"", "", "Could not find country for "}},
+    {"KH6XYZ", {"291", ""}, {"110", ""}},
+    {"kh6xyz", {"291", ""}, {"110", ""}},
+    {"KH6XY", {"110", ""}, {"110", ""}},     // not a prefix: shorter calls stay Hawaiian
+    {"KH6XYZA", {"110", ""}, {"110", ""}},   // nor longer ones
+    {"KH6XYZ/P", {"110", ""}, {"110", ""}},  // only the whole call as given
+    {"DL/K1EXACT", {"227", ""}, {"230", ""}},
+    {"dl\\k1exact", {"227", ""}, {"230", ""}},
+    {"3A/4Z5KJ/LH", {"260", ""}, {"260", ""}},
+    {"K1TWICE", {"", "Ambiguous PFX: K1TWICE for K1TWICE"}, {"291", ""}},
+    {"K1NOWHERE", {"", ""}, {"291", ""}},
+    {"K1MM/MM", {"223", ""}, {"", ""}},
+    {"K1XX/9", {"", "Ambiguous PFX: K1XX/9 for K1XX/9"}, {"", "Ambiguous PFX: K1XX/9 for K1XX/9"}},
+    {"KH6XYZ\" or call = \"K1TWICE", {"110", ""}, {"110", ""}},
+    {"", {"", "Could not find country for "}, {"", "Could not find country for "}},
 };
 
 class ExactCalls : public ::testing::TestWithParam<ExactCase> {
