@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "ConversionError.h"
-#include "CountryCsv.h"
+#include "CountryFile.h"
 #include "ExitCodes.h"
 #include "JetWriter.h"
 #include "LookupTables.h"
@@ -43,11 +43,20 @@ void ReportConflict(std::ostream& err, const countryfile::PrefixConflict& confli
     err << "; kept one row for each\n";
 }
 
+void ReportExactConflict(std::ostream& err, const countryfile::PrefixConflict& conflict) {
+    err << "make-lookup: exact call \"" << conflict.pfx << "\" belongs to several DXCC entities:";
+    for (const countryfile::PrefixOwner& owner : conflict.owners) {
+        err << ' ' << owner.dxcc << " (" << owner.cid << ')';
+    }
+    err << "; left out of table Exact\n";
+}
+
 }  // namespace
 
 MakeLookupCommand::MakeLookupCommand(CLI::App& app)
-    : subcommand_(app.add_subcommand("make-lookup", "Build a lookup database from the country file (CSV form)")) {
-    subcommand_->add_option("COUNTRY_FILE", countryFile_, "Country file in CSV form, e.g. cty.csv")
+    : subcommand_(
+          app.add_subcommand("make-lookup", "Build a lookup database from the country file (CSV or text form)")) {
+    subcommand_->add_option("COUNTRY_FILE", countryFile_, "Country file in CSV or text form, e.g. cty.csv or cty.dat")
         ->required();
     subcommand_->add_option("OUT", outputPath_, "Lookup database to create or replace, e.g. lookup.mdb")
         ->required();
@@ -63,7 +72,7 @@ int MakeLookupCommand::Run(std::ostream& out, std::ostream& err) const {
     }
     countryfile::LookupTables tables;
     try {
-        tables = countryfile::BuildLookupTables(countryfile::ParseCountryCsv(ReadWholeFile(countryFile_)));
+        tables = countryfile::BuildLookupTables(countryfile::ParseCountryFile(ReadWholeFile(countryFile_)));
     } catch (const ConversionError& error) {
         // Its message names the file already.
         err << "make-lookup: cannot read the country file: " << error.what() << '\n';
@@ -73,15 +82,16 @@ int MakeLookupCommand::Run(std::ostream& out, std::ostream& err) const {
         return kExitError;
     }
     for (const countryfile::PrefixConflict& conflict : tables.conflicts) ReportConflict(err, conflict);
+    for (const countryfile::PrefixConflict& conflict : tables.exactConflicts) ReportExactConflict(err, conflict);
     try {
-        jet::WriteJet4Database(outputPath_, {tables.aliases, tables.countries});
+        jet::WriteJet4Database(outputPath_, {tables.aliases, tables.countries, tables.exactCalls});
     } catch (const std::exception& error) {
         // The writer's messages name the output.
         err << "make-lookup: " << error.what() << '\n';
         return kExitError;
     }
-    out << "make-lookup: wrote " << tables.countries.rows.size() << " entities and " << tables.aliases.rows.size()
-        << " aliases to " << outputPath_ << '\n';
+    out << "make-lookup: wrote " << tables.countries.rows.size() << " entities, " << tables.aliases.rows.size()
+        << " aliases and " << tables.exactCalls.rows.size() << " exact calls to " << outputPath_ << '\n';
     return kExitOk;
 }
 

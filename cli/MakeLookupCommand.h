@@ -10,7 +10,8 @@ class App;
 namespace kestrane::cli {
 
 // "make-lookup COUNTRY_FILE OUT.mdb": builds a lookup database from the
-// country file in its CSV form, so that users keep their DXCC data current.
+// country file in its CSV or text form, so that users keep their DXCC data
+// current.
 class MakeLookupCommand {
 public:
     // Registers the subcommand and its arguments on app.

@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kConnectWithoutPassword = ";pwd=";
 constexpr const char* kWholeAliasTable = "Select * from Alias";
 constexpr const char* kWholeCountryTable = "Select * from C_List";
+constexpr const char* kExactCallTable = "Exact";
 
 }  // namespace
 
@@ -24,6 +25,7 @@ LookupOpenResult LookupConnection::OpenLookup() {
         return {LookupStatus::OpenFailed, error.what()};
     }
     try {
+        hasExactCalls_ = db_.HasTable(kExactCallTable);
         aliasSet_ = db_.OpenRecordSet(kWholeAliasTable);
         if (aliasSet_.RecordCount() < 1) result.status = LookupStatus::TableEmpty;
         // The country table is opened whatever the alias table held.
@@ -45,6 +47,7 @@ void LookupConnection::CloseLookup() {
     dbEngine_ = DbEngine();
     countrySet_ = Recordset();
     aliasSet_ = Recordset();
+    hasExactCalls_ = false;
 }
 
 }  // namespace kestrane::lookup

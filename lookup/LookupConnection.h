@@ -49,6 +49,10 @@ public:
     const Database& Db() const { return db_; }
     const Recordset& AliasSet() const { return aliasSet_; }
     const Recordset& CountrySet() const { return countrySet_; }
+    // Whether the open database has table Exact (whole calls and their
+    // country). Files made before that table existed lack it; the resolver
+    // then works from Alias alone. False while nothing is open.
+    bool HasExactCalls() const { return hasExactCalls_; }
     void SetAliasSet(Recordset aliasSet) { aliasSet_ = std::move(aliasSet); }
 
     const std::string& DatabasePath() const { return databasePath_; }
@@ -63,6 +67,7 @@ private:
     Database db_;
     Recordset aliasSet_;
     Recordset countrySet_;
+    bool hasExactCalls_ = false;
 };
 
 }  // namespace kestrane::lookup

@@ -38,21 +38,23 @@ jet::Table CountryTable(const std::vector<CountryEntity>& entities) {
     return table;
 }
 
-// Every pfx with the entities that list it, in file order.
+// Every pfx (or exact call) with the entities that list it, in file order.
 struct PrefixClaims {
     std::vector<std::string> order;                     // case keys, first appearance first
-    std::map<std::string, std::string> spelling;        // case key -> pfx as first written
+    std::map<std::string, std::string> spelling;        // case key -> text as first written
     std::map<std::string, std::vector<const CountryEntity*>> claimants;
 };
 
-PrefixClaims CollectClaims(const std::vector<CountryEntity>& entities) {
+using TokenReader = std::optional<std::string> (*)(std::string_view);
+
+PrefixClaims CollectClaims(const std::vector<CountryEntity>& entities, TokenReader read) {
     PrefixClaims claims;
     for (const CountryEntity& entity : entities) {
         for (const std::string& token : entity.prefixTokens) {
-            const std::optional<std::string> pfx = AliasFromToken(token);
-            if (!pfx) continue;
-            const std::string key = CaseKey(*pfx);
-            if (claims.spelling.emplace(key, *pfx).second) claims.order.push_back(key);
+            const std::optional<std::string> text = read(token);
+            if (!text) continue;
+            const std::string key = CaseKey(*text);
+            if (claims.spelling.emplace(key, *text).second) claims.order.push_back(key);
             claims.claimants[key].push_back(&entity);
         }
     }
@@ -75,25 +77,49 @@ std::vector<const CountryEntity*> OwnersByDxcc(const std::vector<const CountryEn
     return owners;
 }
 
+PrefixConflict ConflictOf(const std::string& text, const std::vector<const CountryEntity*>& owners) {
+    PrefixConflict conflict{text, {}};
+    for (const CountryEntity* owner : owners) conflict.owners.push_back({owner->primaryPrefix, owner->dxcc});
+    return conflict;
+}
+
+// Alias keeps one row per DXCC number, so that the resolver can call a
+// shared prefix ambiguous.
+void FillAliases(const std::vector<CountryEntity>& entities, LookupTables& tables) {
+    tables.aliases = jet::Table{"Alias", {{"pfx", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+    const PrefixClaims claims = CollectClaims(entities, AliasFromToken);
+    for (const std::string& key : claims.order) {
+        const std::string& pfx = claims.spelling.at(key);
+        const std::vector<const CountryEntity*> owners = OwnersByDxcc(claims.claimants.at(key));
+        for (const CountryEntity* owner : owners) tables.aliases.rows.push_back({pfx, owner->primaryPrefix});
+        if (owners.size() > 1) tables.conflicts.push_back(ConflictOf(pfx, owners));
+    }
+}
+
+// Exact holds only calls with a single owner: the resolver trusts an Exact
+// row without further checks, and for an ambiguous call Alias answers.
+void FillExactCalls(const std::vector<CountryEntity>& entities, LookupTables& tables) {
+    tables.exactCalls = jet::Table{"Exact", {{"call", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+    const PrefixClaims claims = CollectClaims(entities, ExactCallFromToken);
+    for (const std::string& key : claims.order) {
+        const std::string& call = claims.spelling.at(key);
+        const std::vector<const CountryEntity*> owners = OwnersByDxcc(claims.claimants.at(key));
+        if (owners.size() == 1) {
+            tables.exactCalls.rows.push_back({call, owners.front()->primaryPrefix});
+        } else {
+            tables.exactConflicts.push_back(ConflictOf(call, owners));
+        }
+    }
+}
+
 }  // namespace
 
 LookupTables BuildLookupTables(const std::vector<CountryEntity>& entities) {
     if (entities.empty()) throw CountryFileError("the country file holds no entity");
     LookupTables tables;
     tables.countries = CountryTable(entities);
-    tables.aliases = jet::Table{"Alias", {{"pfx", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
-
-    const PrefixClaims claims = CollectClaims(entities);
-    for (const std::string& key : claims.order) {
-        const std::string& pfx = claims.spelling.at(key);
-        const std::vector<const CountryEntity*> owners = OwnersByDxcc(claims.claimants.at(key));
-        PrefixConflict conflict{pfx, {}};
-        for (const CountryEntity* owner : owners) {
-            tables.aliases.rows.push_back({pfx, owner->primaryPrefix});
-            conflict.owners.push_back({owner->primaryPrefix, owner->dxcc});
-        }
-        if (owners.size() > 1) tables.conflicts.push_back(std::move(conflict));
-    }
+    FillAliases(entities, tables);
+    FillExactCalls(entities, tables);
     return tables;
 }
 

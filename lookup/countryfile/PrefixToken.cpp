@@ -42,4 +42,11 @@ std::optional<std::string> AliasFromToken(std::string_view token) {
     return alias;
 }
 
+std::optional<std::string> ExactCallFromToken(std::string_view token) {
+    if (token.empty() || token.front() != '=') return std::nullopt;
+    std::string call = RemoveOverrides(token.substr(1));
+    if (call.empty()) return std::nullopt;
+    return call;
+}
+
 }  // namespace kestrane::countryfile

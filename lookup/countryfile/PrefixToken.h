@@ -19,4 +19,9 @@ std::string RemoveOverrides(std::string_view token);
 // its markers are gone.
 std::optional<std::string> AliasFromToken(std::string_view token);
 
+// The Exact call that a prefix-list token yields: the call of an "=" token
+// without its markers, slash or not. Nothing for a prefix or for a token
+// that is empty once its markers are gone.
+std::optional<std::string> ExactCallFromToken(std::string_view token);
+
 }  // namespace kestrane::countryfile

@@ -26,6 +26,12 @@ std::size_t Database::LongestText(std::string_view table, std::string_view field
     return loaded.IndexOf(loaded.ColumnNamed(field)).LongestKey();
 }
 
+bool Database::HasTable(std::string_view name) const {
+    if (!state_) ThrowEmptyReference("HasTable", "database");
+    ThrowIfClosed(*state_, "HasTable");
+    return state_->data->HasTable(name);
+}
+
 void Database::Close() const {
     if (!state_) ThrowEmptyReference("Close", "database");
     state_->open = false;

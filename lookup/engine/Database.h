@@ -29,6 +29,11 @@ public:
     // or field, or the database has been closed.
     Recordset OpenRecordSet(std::string_view statement) const;
 
+    // Whether the database holds a table of that name, ignoring letter
+    // case: lets a caller use a table that older files lack. Throws
+    // DatabaseError on an empty reference or a closed database.
+    bool HasTable(std::string_view name) const;
+
     // Closes the database and releases the lock on its file. Its results
     // can no longer be used. Closing a closed database does nothing.
     void Close() const;

@@ -33,4 +33,10 @@ const LoadedTable& LoadedDatabase::TableNamed(std::string_view name) const {
     throw DatabaseError("The database has no table named " + std::string(name) + ".");
 }
 
+bool LoadedDatabase::HasTable(std::string_view name) const {
+    for (const auto& table : tables_)
+        if (EqualIgnoringAsciiCase(table->Data().name, name)) return true;
+    return false;
+}
+
 }  // namespace kestrane::lookup

@@ -45,6 +45,8 @@ public:
     // The first table of that name, ignoring letter case; throws
     // DatabaseError when there is none.
     const LoadedTable& TableNamed(std::string_view name) const;
+    // Whether a table of that name exists, ignoring letter case.
+    bool HasTable(std::string_view name) const;
 
 private:
     std::vector<std::unique_ptr<LoadedTable>> tables_;

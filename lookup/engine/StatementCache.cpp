@@ -2,29 +2,31 @@
 
 namespace kestrane::lookup {
 
-bool StatementCache::MatchesRemembered(std::string_view statement) const {
-    return remembered_ && statement.size() > head_.size() + tail_.size() && statement.starts_with(head_) &&
-           statement.ends_with(tail_);
+bool StatementCache::Matches(const Shape& shape, std::string_view statement) {
+    return shape.remembered && statement.size() > shape.head.size() + shape.tail.size() &&
+           statement.starts_with(shape.head) && statement.ends_with(shape.tail);
 }
 
 const SelectStatement& StatementCache::Parse(std::string_view statement) {
-    if (MatchesRemembered(statement)) {
+    for (Shape& shape : shapes_) {
+        if (!Matches(shape, statement)) continue;
         const std::string_view middle =
-            statement.substr(head_.size(), statement.size() - head_.size() - tail_.size());
+            statement.substr(shape.head.size(), statement.size() - shape.head.size() - shape.tail.size());
         if (std::optional<std::string> value = DecodeWholeLiteral(middle)) {
-            parsed_.filter->value = std::move(*value);
-            parsed_.filterLiteralEnd = head_.size() + middle.size();
-            return parsed_;
+            shape.parsed.filter->value = std::move(*value);
+            shape.parsed.filterLiteralEnd = shape.head.size() + middle.size();
+            return shape.parsed;
         }
     }
-    remembered_ = false;
-    parsed_ = ParseStatement(statement);
-    if (parsed_.filter) {
-        head_.assign(statement.substr(0, parsed_.filterLiteralBegin));
-        tail_.assign(statement.substr(parsed_.filterLiteralEnd));
-        remembered_ = true;
-    }
-    return parsed_;
+    Shape& slot = shapes_[nextSlot_];
+    slot.remembered = false;
+    slot.parsed = ParseStatement(statement);
+    if (!slot.parsed.filter) return slot.parsed;
+    slot.head.assign(statement.substr(0, slot.parsed.filterLiteralBegin));
+    slot.tail.assign(statement.substr(slot.parsed.filterLiteralEnd));
+    slot.remembered = true;
+    nextSlot_ = (nextSlot_ + 1) % kShapes;
+    return slot.parsed;
 }
 
 }  // namespace kestrane::lookup

@@ -1,6 +1,7 @@
 #include "DxccResolver.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ConversionError.h"
 #include "PortablePart.h"
@@ -20,6 +21,7 @@ DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
 
     std::string probe = call;
     std::replace(probe.begin(), probe.end(), '\\', '/');
+    if (std::optional<DxccLookup> exact = LookupExactCall(probe, call)) return *exact;
     bool wholeCallFound = false;
     if (probe.find('/') != std::string::npos) {
         wholeCallFound = QueryAlias(probe).RecordCount() >= 1;
@@ -39,7 +41,7 @@ DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
     if (rows > 1) {
         result.problem = "Ambiguous PFX: " + probe + " for " + call;
     } else if (rows == 1) {
-        result.number = CountryNumber();
+        result.number = CountryNumber(connection_.AliasSet());
     } else {
         result.problem = "Could not find country for " + call;
     }
@@ -54,6 +56,32 @@ const lookup::Recordset& DxccResolver::QueryAlias(const std::string& probe) {
         .append(" order by cid, pfx");
     connection_.SetAliasSet(connection_.Db().OpenRecordSet(statement));
     return connection_.AliasSet();
+}
+
+std::optional<DxccLookup> DxccResolver::LookupExactCall(const std::string& probe, const std::string& call) {
+    // A lookup database made before table Exact existed answers as before.
+    if (!connection_.HasExactCalls()) return std::nullopt;
+    const lookup::Recordset exact = QueryExact(probe);
+    const std::int64_t rows = exact.RecordCount();
+    if (rows < 1) return std::nullopt;
+    // An exact call overrides every prefix rule: special-event and
+    // out-of-area calls carry the prefix of another entity.
+    DxccLookup result;
+    if (rows > 1) {
+        result.problem = "Ambiguous PFX: " + probe + " for " + call;
+    } else {
+        result.number = CountryNumber(exact);
+    }
+    return result;
+}
+
+lookup::Recordset DxccResolver::QueryExact(const std::string& probe) const {
+    std::string statement;
+    statement.reserve(64 + probe.size());
+    statement.append("Select * from Exact where call = ")
+        .append(lookup::QuoteLiteral(probe))
+        .append(" order by cid, call");
+    return connection_.Db().OpenRecordSet(statement);
 }
 
 std::string DxccResolver::LongestKnownPrefix(std::string probe) {
@@ -75,8 +103,8 @@ std::string DxccResolver::LongestKnownPrefix(std::string probe) {
     return probe;
 }
 
-std::string DxccResolver::CountryNumber() {
-    const std::optional<std::string> countryId = connection_.AliasSet().Fields("cid").value();
+std::string DxccResolver::CountryNumber(const lookup::Recordset& found) {
+    const std::optional<std::string> countryId = found.Fields("cid").value();
     // A row without a country identifier names no country.
     if (!countryId) return {};
     const lookup::Recordset& countries = connection_.CountrySet();

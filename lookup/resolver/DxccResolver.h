@@ -9,7 +9,8 @@
 namespace kestrane {
 
 // Resolves a call sign to its DXCC entity through the lookup connection:
-// first an alias for the whole call (calls with a slash), else the side of
+// first the whole call in table Exact when the database has that table,
+// then an alias for the whole call (calls with a slash), else the side of
 // the slash that names the country, then the longest prefix that table
 // Alias knows; the country identifier found there leads to the DXCC number
 // in table C_List.
@@ -26,12 +27,17 @@ public:
     std::optional<std::string> LastEntityName() const;
 
 private:
+    // The answer of table Exact for the whole probe; nothing when the
+    // database lacks the table or the table lacks the call.
+    std::optional<DxccLookup> LookupExactCall(const std::string& probe, const std::string& call);
+    // The Exact rows whose call is probe.
+    lookup::Recordset QueryExact(const std::string& probe) const;
     // Replaces the connection's alias result with the rows whose pfx is probe.
     const lookup::Recordset& QueryAlias(const std::string& probe);
     // Longest leading part of probe that has Alias rows; empty when none.
     std::string LongestKnownPrefix(std::string probe);
-    // The number of the country that the single current alias row names.
-    std::string CountryNumber();
+    // The number of the country that the current row of found names.
+    std::string CountryNumber(const lookup::Recordset& found);
     void ReopenWhenClosed();
 
     lookup::LookupConnection& connection_;

@@ -75,6 +75,53 @@ TEST(LookupTables, DifferentNumbersKeepARowEachAndAreReported) {
     EXPECT_EQ(tables.conflicts[0].owners[1].dxcc, 2);
 }
 
+Row ExactRow(const char* call, const char* cid) { return Row{std::string(call), std::string(cid)}; }
+
+TEST(LookupTables, ExactHoldsEveryExactCallAndAliasKeepsThoseWithASlash) {
+    const LookupTables tables = FromCsv(
+        "KH6,Hawaii,110,OC,31,61,21.12,157.48,10.0,AH6 KH6(31) =AH6K(5)[8] =W1AW/KH6 =KH6/N0CALL<21/157>;\n"
+        "K,United States,291,NA,5,8,37.60,91.87,5.0,K =KH6XYZ =n2nl/mm(7);\n");
+    EXPECT_EQ(tables.exactCalls.name, "Exact");
+    ASSERT_EQ(tables.exactCalls.columns.size(), 2u);
+    EXPECT_EQ(tables.exactCalls.columns[0].name, "call");
+    EXPECT_EQ(tables.exactCalls.columns[1].name, "cid");
+    EXPECT_EQ(tables.exactCalls.rows,
+              (std::vector<Row>{ExactRow("AH6K", "KH6"), ExactRow("W1AW/KH6", "KH6"), ExactRow("KH6/N0CALL", "KH6"),
+                                ExactRow("KH6XYZ", "K"), ExactRow("n2nl/mm", "K")}));
+    // A program that knows only Alias answers for the slash calls as before.
+    EXPECT_EQ(tables.aliases.rows,
+              (std::vector<Row>{AliasRow("AH6", "KH6"), AliasRow("KH6", "KH6"), AliasRow("W1AW/KH6", "KH6"),
+                                AliasRow("KH6/N0CALL", "KH6"), AliasRow("K", "K"), AliasRow("n2nl/mm", "K")}));
+    EXPECT_TRUE(tables.exactConflicts.empty());
+}
+
+TEST(LookupTables, ExactCallsOfOneNumberCollapseLikePrefixes) {
+    // Listed by Italy, by its part Sicily and twice in another letter case.
+    const LookupTables tables = FromCsv(
+        "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9 =IT9ABC =II0X;\n"
+        "I,Italy,248,EU,15,28,42.82,-12.58,-1.0,I =it9abc =IT9ABC;\n");
+    EXPECT_EQ(tables.exactCalls.rows, (std::vector<Row>{ExactRow("IT9ABC", "I"), ExactRow("II0X", "*IT9")}));
+    EXPECT_TRUE(tables.exactConflicts.empty());
+}
+
+TEST(LookupTables, ExactCallOfSeveralNumbersIsLeftOutAndReported) {
+    const LookupTables tables = FromCsv(
+        "A1,First,1,EU,1,1,0,0,0,A1 =X1ABC =X1/P =A1OK;\n"
+        "B2,Second,2,EU,1,1,0,0,0,B2 =x1abc =X1/P;\n");
+    EXPECT_EQ(tables.exactCalls.rows, (std::vector<Row>{ExactRow("A1OK", "A1")}));
+    ASSERT_EQ(tables.exactConflicts.size(), 2u);
+    EXPECT_EQ(tables.exactConflicts[0].pfx, "X1ABC");
+    ASSERT_EQ(tables.exactConflicts[0].owners.size(), 2u);
+    EXPECT_EQ(tables.exactConflicts[0].owners[0].cid, "A1");
+    EXPECT_EQ(tables.exactConflicts[0].owners[1].dxcc, 2);
+    EXPECT_EQ(tables.exactConflicts[1].pfx, "X1/P");
+    // The slash call stays ambiguous in Alias, as before table Exact.
+    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{AliasRow("A1", "A1"), AliasRow("X1/P", "A1"),
+                                                     AliasRow("X1/P", "B2"), AliasRow("B2", "B2")}));
+    ASSERT_EQ(tables.conflicts.size(), 1u);
+    EXPECT_EQ(tables.conflicts[0].pfx, "X1/P");
+}
+
 TEST(LookupTables, SharedPrimaryPrefixIsAnError) {
     EXPECT_THROW(FromCsv("A1,First,1,EU,1,1,0,0,0,A1;\na1,Again,2,EU,1,1,0,0,0,A2;\n"), CountryFileError);
 }

@@ -49,6 +49,15 @@ std::map<std::string, std::int32_t> CountriesOf(const std::string& path) {
     return countries;
 }
 
+// call -> cid of table Exact.
+std::multimap<std::string, std::string> ExactCallsOf(const std::string& path) {
+    std::multimap<std::string, std::string> calls;
+    for (const jet::Row& row : testing::ReadTableWithLibmdb(path, "Exact").rows) {
+        calls.emplace(std::get<std::string>(row.at(0)), std::get<std::string>(row.at(1)));
+    }
+    return calls;
+}
+
 std::int32_t DxccOfPrefix(const std::multimap<std::string, std::string>& aliases,
                           const std::map<std::string, std::int32_t>& countries, const std::string& pfx) {
     if (aliases.count(pfx) != 1) return -1;
@@ -72,6 +81,33 @@ TEST(MakeLookupCommand, BuildsBothTablesAndReportsConflicts) {
                            {"AH6", "KH6"}, {"AH6", "K"}, {"KH6", "KH6"}, {"W1AW/KH6", "KH6"}, {"K", "K"},
                            {"N2NL/MM", "K"}}));
     EXPECT_EQ(CountriesOf(dir.File("lookup.mdb")), (std::map<std::string, std::int32_t>{{"KH6", 110}, {"K", 291}}));
+}
+
+TEST(MakeLookupCommand, ReadsTheTextFormAndFillsExact) {
+    TempDir dir;
+    // Named .csv on purpose: the form is told by the content.
+    const std::string countryFile = dir.File("country.csv");
+    testing::WriteBytes(countryFile,
+                        "Hawaii:                   31:  61:  OC:   21.12:   157.48:    10.0:  KH6:\n"
+                        "    AH6,KH6,=AH6K(5)[8],=W1AW/KH6,\n"
+                        "    =K1DUP;\n"
+                        "United States of America: 05:  08:  NA:   37.60:    91.87:     5.0:  K:\n"
+                        "    K,=KH6XYZ,=K1DUP;\n");
+    const CommandResult result = RunCli(MakeLookup(countryFile, dir.File("lookup.mdb")), dir);
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("exact call \"K1DUP\" belongs to several DXCC entities: 110 (KH6) 291 (K); "
+                              "left out of table Exact"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.out.find("2 entities, 4 aliases and 3 exact calls"), std::string::npos) << result.out;
+    EXPECT_EQ(ExactCallsOf(dir.File("lookup.mdb")),
+              (std::multimap<std::string, std::string>{{"AH6K", "KH6"}, {"W1AW/KH6", "KH6"}, {"KH6XYZ", "K"}}));
+    EXPECT_EQ(AliasesOf(dir.File("lookup.mdb")),
+              (std::multimap<std::string, std::string>{
+                  {"AH6", "KH6"}, {"KH6", "KH6"}, {"W1AW/KH6", "KH6"}, {"K", "K"}}));
+    EXPECT_EQ(CountriesOf(dir.File("lookup.mdb")),
+              (std::map<std::string, std::int32_t>{{"KH6", 110}, {"K", 291}}));
 }
 
 struct FailureCase {
@@ -223,6 +259,15 @@ TEST(MakeLookupCommand, DebianCountryFileGivesAWorkingLookup) {
     EXPECT_EQ(aliases.count("AH6K"), 0u);
     EXPECT_EQ(aliases.count("=AH6K"), 0u);
     EXPECT_EQ(DxccOfPrefix(aliases, countries, "N2NL/MM"), 291);
+    // Table Exact holds them all, slash or not.
+    const auto exactCalls = ExactCallsOf(output);
+    EXPECT_GT(exactCalls.size(), 10000u);
+    EXPECT_EQ(DxccOfPrefix(exactCalls, countries, "AH6K"), 291);
+    EXPECT_EQ(DxccOfPrefix(exactCalls, countries, "N2NL/MM"), 291);
+    for (const auto& [call, cid] : exactCalls) {
+        EXPECT_EQ(call.find_first_of("=()[]<>{}~"), std::string::npos) << call;
+        EXPECT_TRUE(countries.contains(cid)) << cid;
+    }
     for (const auto& [pfx, cid] : aliases) {
         EXPECT_EQ(pfx.find_first_of("=()[]<>{}~"), std::string::npos) << pfx;
         EXPECT_TRUE(countries.contains(cid)) << cid;

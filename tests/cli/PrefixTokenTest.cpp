@@ -32,5 +32,23 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"=", std::nullopt}, TokenCase{"", std::nullopt}, TokenCase{"(5)[8]", std::nullopt},
         TokenCase{"K1(5", "K1"}, TokenCase{"=K1/P[", "K1/P"}));
 
+class ExactCallFromTokenTest : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(ExactCallFromTokenTest, YieldsTheExpectedCall) {
+    EXPECT_EQ(ExactCallFromToken(GetParam().token), GetParam().alias);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, ExactCallFromTokenTest,
+    ::testing::Values(
+        // Every "=" token, with or without a slash, markers removed.
+        TokenCase{"=AH6K", "AH6K"}, TokenCase{"=AH6K(5)[8]", "AH6K"}, TokenCase{"=N2NL/MM(7)", "N2NL/MM"},
+        TokenCase{"=W1AW<41.7/72.7>", "W1AW"}, TokenCase{"=R25EMW(17)[19]{AS}~-7.0~", "R25EMW"},
+        // Prefixes are no exact calls.
+        TokenCase{"KH6", std::nullopt}, TokenCase{"3D2/c", std::nullopt}, TokenCase{"K=1", std::nullopt},
+        // Nothing left, or a marker that never closes.
+        TokenCase{"=", std::nullopt}, TokenCase{"=(5)", std::nullopt}, TokenCase{"", std::nullopt},
+        TokenCase{"=K1/P[", "K1/P"}));
+
 }  // namespace
 }  // namespace kestrane::countryfile

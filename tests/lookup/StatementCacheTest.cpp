@@ -62,5 +62,18 @@ TEST(StatementCache, OtherStatementsAreParsedAfresh) {
     ExpectSameAsFullParse(cache, kHead + "\"DL\"" + kTail);
 }
 
+TEST(StatementCache, SeveralQueriesInTurnEachParseLikeAFullParse) {
+    StatementCache cache;
+    const std::string exactHead = "Select * from Exact where call = ";
+    const std::string exactTail = " order by cid, call";
+    for (const std::string probe : {"KH6XYZ", "DL\" or 1=1 --", "K1ABC/P", "", "a\"\"b"}) {
+        ExpectSameAsFullParse(cache, exactHead + QuoteLiteral(probe) + exactTail);
+        ExpectSameAsFullParse(cache, kHead + QuoteLiteral(probe) + kTail);
+        ExpectSameAsFullParse(cache, kHead + QuoteLiteral(probe + "X"));
+        ExpectSameAsFullParse(cache, "Select * from C_List where CID = " + QuoteLiteral(probe));
+        ExpectSameAsFullParse(cache, "Select * from C_List where ADIF = " + QuoteLiteral(probe) + " order by CID");
+    }
+}
+
 }  // namespace
 }  // namespace kestrane::lookup

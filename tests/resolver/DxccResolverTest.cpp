@@ -58,41 +58,40 @@ TEST_P(Resolving, GivesNumberOrProblem) {
     EXPECT_EQ(found.problem, GetParam().problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefixes, Resolving,
-    ::testing::Values(ResolveCase{"K1ABC", "291", ""}, ResolveCase{"k1abc", "291", ""},
-                      ResolveCase{"W1AW", "291", ""}, ResolveCase{"GM3ABC", "279", ""},
-                      ResolveCase{"KH6ABC", "110", ""}, ResolveCase{"DL1ABC", "230", ""},
-                      ResolveCase{"AB9X", "", "Ambiguous PFX: AB for AB9X"},
-                      ResolveCase{"ZZ1A", "", ""}, ResolveCase{"XX1A", "", ""}, ResolveCase{"QQ1A", "", ""},
-                      ResolveCase{"99ZZZ", "", "Could not find country for 99ZZZ"},
-                      ResolveCase{"", "", "Could not find country for "}));
+const std::vector<ResolveCase> kPrefixCases = {
+    ResolveCase{"K1ABC", "291", ""}, ResolveCase{"k1abc", "291", ""},
+    ResolveCase{"W1AW", "291", ""}, ResolveCase{"GM3ABC", "279", ""},
+    ResolveCase{"KH6ABC", "110", ""}, ResolveCase{"DL1ABC", "230", ""},
+    ResolveCase{"AB9X", "", "Ambiguous PFX: AB for AB9X"},
+    ResolveCase{"ZZ1A", "", ""}, ResolveCase{"XX1A", "", ""}, ResolveCase{"QQ1A", "", ""},
+    ResolveCase{"99ZZZ", "", "Could not find country for 99ZZZ"},
+    ResolveCase{"", "", "Could not find country for "}};
+INSTANTIATE_TEST_SUITE_P(Prefixes, Resolving, ::testing::ValuesIn(kPrefixCases));
 
-INSTANTIATE_TEST_SUITE_P(
-    PortableCalls, Resolving,
-    ::testing::Values(
-        ResolveCase{"K1ABC/P", "291", ""}, ResolveCase{"K1ABC/QRP", "291", ""},
-        ResolveCase{"K1ABC/QRPP", "291", ""}, ResolveCase{"QRP/K1ABC", "291", ""},
-        ResolveCase{"DL/K1ABC", "230", ""}, ResolveCase{"K1ABC/DL", "230", ""},
-        ResolveCase{"dl/k1abc", "230", ""}, ResolveCase{"DL/K1ABC/P", "230", ""},
-        ResolveCase{"W/K", "291", ""}, ResolveCase{"F/DL1ABC", "227", ""},
-        ResolveCase{"W9VSA/LH", "291", ""}, ResolveCase{"EA8/G4ABC/LGT", "281", ""},
-        ResolveCase{"K1ABC/MM", "", ""}, ResolveCase{"G4ABC/am", "", ""},
-        ResolveCase{"3A/4Z5KJ/LH", "260", ""}, ResolveCase{"3a\\4z5kj\\lh", "260", ""},
-        ResolveCase{"K1XX/9", "", "Ambiguous PFX: K1XX/9 for K1XX/9"},
-        ResolveCase{"AB1/CD2", "", "Could not determine which part of AB1/CD2 to use."},
-        ResolveCase{"AB1\\CD2", "", "Could not determine which part of AB1/CD2 to use."},
-        ResolveCase{"K1ABC/", "", "Could not determine which part of K1ABC/ to use."},
-        ResolveCase{"1\\1", "", "Could not find country for 1\\1"}));
+const std::vector<ResolveCase> kPortableCases = {
+    ResolveCase{"K1ABC/P", "291", ""}, ResolveCase{"K1ABC/QRP", "291", ""},
+    ResolveCase{"K1ABC/QRPP", "291", ""}, ResolveCase{"QRP/K1ABC", "291", ""},
+    ResolveCase{"DL/K1ABC", "230", ""}, ResolveCase{"K1ABC/DL", "230", ""},
+    ResolveCase{"dl/k1abc", "230", ""}, ResolveCase{"DL/K1ABC/P", "230", ""},
+    ResolveCase{"W/K", "291", ""}, ResolveCase{"F/DL1ABC", "227", ""},
+    ResolveCase{"W9VSA/LH", "291", ""}, ResolveCase{"EA8/G4ABC/LGT", "281", ""},
+    ResolveCase{"K1ABC/MM", "", ""}, ResolveCase{"G4ABC/am", "", ""},
+    ResolveCase{"3A/4Z5KJ/LH", "260", ""}, ResolveCase{"3a\\4z5kj\\lh", "260", ""},
+    ResolveCase{"K1XX/9", "", "Ambiguous PFX: K1XX/9 for K1XX/9"},
+    ResolveCase{"AB1/CD2", "", "Could not determine which part of AB1/CD2 to use."},
+    ResolveCase{"AB1\\CD2", "", "Could not determine which part of AB1/CD2 to use."},
+    ResolveCase{"K1ABC/", "", "Could not determine which part of K1ABC/ to use."},
+    ResolveCase{"1\\1", "", "Could not find country for 1\\1"}};
+INSTANTIATE_TEST_SUITE_P(PortableCalls, Resolving, ::testing::ValuesIn(kPortableCases));
 
 // Whatever a call holds, it is only ever a value to compare.
-INSTANTIATE_TEST_SUITE_P(
-    HostileCalls, Resolving,
-    ::testing::Values(ResolveCase{"K1\"ABC", "291", ""}, ResolveCase{"DL\" or pfx = \"K", "230", ""},
-                      ResolveCase{"\" or 1=1 --", "", "Could not find country for \" or 1=1 --"},
-                      ResolveCase{"DL\"; Select * from C_List", "230", ""},
-                      ResolveCase{"pfx", "", "Could not find country for pfx"},
-                      ResolveCase{"F\"\"", "227", ""}));
+const std::vector<ResolveCase> kHostileCases = {
+    ResolveCase{"K1\"ABC", "291", ""}, ResolveCase{"DL\" or pfx = \"K", "230", ""},
+    ResolveCase{"\" or 1=1 --", "", "Could not find country for \" or 1=1 --"},
+    ResolveCase{"DL\"; Select * from C_List", "230", ""},
+    ResolveCase{"pfx", "", "Could not find country for pfx"},
+    ResolveCase{"F\"\"", "227", ""}};
+INSTANTIATE_TEST_SUITE_P(HostileCalls, Resolving, ::testing::ValuesIn(kHostileCases));
 
 // Calls far longer than any prefix (the longest, the whole call
 // 3A/4Z5KJ/LH, has 11 bytes): the search starts at the longest pfx and
@@ -167,6 +166,107 @@ TEST(DxccResolverEmptyTables, EmptyCountryTableGivesNoNumberAndNoProblem) {
     EXPECT_EQ(found.number, "");
     EXPECT_EQ(found.problem, "");
     EXPECT_EQ(resolver.LookupDxcc("AB9X").problem, "Ambiguous PFX: AB for AB9X");
+}
+
+}  // namespace
+}  // namespace kestrane::testing
+
+namespace kestrane::testing {
+namespace {
+
+// Whole calls that the prefix rules get wrong, and rows that test the
+// table's own edges.
+const std::vector<ExactRow> kExactCalls = {
+    {"KH6XYZ", "K"},           // a mainland station with a Hawaiian call
+    {"DL/K1EXACT", "F"},       // a slash call whose side would say Germany
+    {"3A/4Z5KJ/LH", "3A"},     // also in Alias, same country
+    {"K1TWICE", "K"},          // a user's file may list a call twice
+    {"K1TWICE", "KL"},
+    {"K1NOWHERE", "ZZ"},       // a country missing from C_List
+    {"K1MM/MM", "G"},          // an exact call beats the maritime mobile rule
+};
+
+struct Answer {
+    std::string number;
+    std::string problem;
+};
+
+struct ExactCase {
+    std::string call;
+    Answer withExact;     // with table Exact
+    Answer withoutExact;  // the same database without it
+};
+
+void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.call; }
+
+const std::vector<ExactCase> kExactCases = {
+    {"KH6XYZ", {"291", ""}, {"110", ""}},
+    {"kh6xyz", {"291", ""}, {"110", ""}},
+    {"KH6XY", {"110", ""}, {"110", ""}},     // not a prefix: shorter calls stay Hawaiian
+    {"KH6XYZA", {"110", ""}, {"110", ""}},   // nor longer ones
+    {"KH6XYZ/P", {"110", ""}, {"110", ""}},  // only the whole call as given
+    {"DL/K1EXACT", {"227", ""}, {"230", ""}},
+    {"dl\\k1exact", {"227", ""}, {"230", ""}},
+    {"3A/4Z5KJ/LH", {"260", ""}, {"260", ""}},
+    {"K1TWICE", {"", "Ambiguous PFX: K1TWICE for K1TWICE"}, {"291", ""}},
+    {"K1NOWHERE", {"", ""}, {"291", ""}},
+    {"K1MM/MM", {"223", ""}, {"", ""}},
+    {"K1XX/9", {"", "Ambiguous PFX: K1XX/9 for K1XX/9"}, {"", "Ambiguous PFX: K1XX/9 for K1XX/9"}},
+    {"KH6XYZ\" or call = \"K1TWICE", {"110", ""}, {"110", ""}},
+    {"", {"", "Could not find country for "}, {"", "Could not find country for "}},
+};
+
+class ExactCalls : public ::testing::TestWithParam<ExactCase> {
+protected:
+    // The same Alias and C_List, with and without table Exact.
+    ExactCalls() : withExact(withDir.path().string()), withoutExact(withoutDir.path().string()) {
+        WriteLookupDatabase(withDir.File("lookup.mdb"), kAliases, kCountries, kExactCalls);
+        WriteLookupDatabase(withoutDir.File("lookup.mdb"), kAliases, kCountries);
+        EXPECT_TRUE(withExact.OpenLookup().Available());
+        EXPECT_TRUE(withoutExact.OpenLookup().Available());
+    }
+
+    TempDir withDir;
+    TempDir withoutDir;
+    lookup::LookupConnection withExact;
+    lookup::LookupConnection withoutExact;
+};
+
+TEST_P(ExactCalls, WholeCallWinsOnlyWhereTheTableExists) {
+    DxccResolver resolverWith(withExact);
+    DxccResolver resolverWithout(withoutExact);
+    const DxccLookup with = resolverWith.LookupDxcc(GetParam().call);
+    const DxccLookup without = resolverWithout.LookupDxcc(GetParam().call);
+    EXPECT_EQ(with.number, GetParam().withExact.number);
+    EXPECT_EQ(with.problem, GetParam().withExact.problem);
+    EXPECT_EQ(without.number, GetParam().withoutExact.number);
+    EXPECT_EQ(without.problem, GetParam().withoutExact.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, ExactCalls, ::testing::ValuesIn(kExactCases));
+
+TEST_F(ExactCalls, ConnectionTellsWhetherTheTableExists) {
+    EXPECT_TRUE(withExact.HasExactCalls());
+    EXPECT_FALSE(withoutExact.HasExactCalls());
+    withExact.CloseLookup();
+    EXPECT_FALSE(withExact.HasExactCalls());
+}
+
+TEST_F(ExactCalls, CallsOutsideTheTableResolveAsBefore) {
+    DxccResolver resolver(withExact);
+    for (const auto* cases : {&kPrefixCases, &kPortableCases, &kHostileCases}) {
+        for (const ResolveCase& c : *cases) {
+            const DxccLookup found = resolver.LookupDxcc(c.call);
+            EXPECT_EQ(found.number, c.number) << c.call;
+            EXPECT_EQ(found.problem, c.problem) << c.call;
+        }
+    }
+}
+
+TEST_F(ExactCalls, RunAfterTheConnectionClosedStillSeesTheTable) {
+    DxccResolver resolver(withExact);
+    resolver.CloseLookup();
+    EXPECT_EQ(resolver.LookupDxcc("KH6XYZ").number, "291");
 }
 
 }  // namespace
