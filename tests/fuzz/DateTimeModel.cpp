@@ -15,10 +15,16 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
+// Compiled once: building a regular expression costs far more than a run.
+const std::regex kTwoDigits("[0-9][0-9]");
+const std::regex kShortDigits("[0-9]{1,3}");
+const std::regex kHoursMinutes("([0-9]{1,2}):([0-9]{2})");
+const std::regex kHoursMinutesSeconds("([0-9]{2}):([0-9]{2}):([0-9]{2})");
+
 std::optional<int> ModelGroup(std::string_view group) {
     std::string text(group);
     if (text.size() == 2 && (text[0] == ' ' || text[0] == '\0')) text[0] = '0';
-    if (!std::regex_match(text, std::regex("[0-9][0-9]"))) return std::nullopt;
+    if (!std::regex_match(text, kTwoDigits)) return std::nullopt;
     return std::stoi(text);
 }
 
@@ -36,13 +42,13 @@ std::optional<std::string> ModelMonthDay(std::string_view month, std::string_vie
 std::string ModelTimeOn(std::string_view time) {
     const std::string text = Trimmed(time);
     std::smatch parts;
-    if (std::regex_match(text, std::regex("[0-9]{1,3}"))) return std::string(4 - text.size(), '0') + text;
-    if (std::regex_match(text, parts, std::regex("([0-9]{1,2}):([0-9]{2})"))) {
+    if (std::regex_match(text, kShortDigits)) return std::string(4 - text.size(), '0') + text;
+    if (std::regex_match(text, parts, kHoursMinutes)) {
         std::string value = parts[1].str();
         if (value.size() == 1) value.insert(value.begin(), '0');
         return value.append(parts[2].str());
     }
-    if (std::regex_match(text, parts, std::regex("([0-9]{2}):([0-9]{2}):([0-9]{2})"))) {
+    if (std::regex_match(text, parts, kHoursMinutesSeconds)) {
         return parts[1].str() + parts[2].str() + parts[3].str();
     }
     return text;
