@@ -15,7 +15,8 @@ Database Database::InMemory(std::vector<TableData> tables) {
 Recordset Database::OpenRecordSet(std::string_view statement) const {
     if (!state_) ThrowEmptyReference("OpenRecordSet", "database");
     ThrowIfClosed(*state_, "OpenRecordSet");
-    QueryResult result = QueryResult::Run(*state_->data, state_->statements.Parse(statement));
+    const PreparedStatement prepared = state_->statements.Prepare(statement, *state_->data);
+    QueryResult result = QueryResult::Run(prepared.plan, prepared.statement);
     return Recordset(std::make_shared<RecordsetState>(RecordsetState{state_, std::move(result)}));
 }
 

@@ -49,12 +49,8 @@ DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
 }
 
 const lookup::Recordset& DxccResolver::QueryAlias(const std::string& probe) {
-    std::string statement;
-    statement.reserve(64 + probe.size());
-    statement.append("Select * from Alias where pfx = ")
-        .append(lookup::QuoteLiteral(probe))
-        .append(" order by cid, pfx");
-    connection_.SetAliasSet(connection_.Db().OpenRecordSet(statement));
+    statement_.assign("Select * from Alias where pfx = ").append(lookup::QuoteLiteral(probe)).append(" order by cid, pfx");
+    connection_.SetAliasSet(connection_.Db().OpenRecordSet(statement_));
     return connection_.AliasSet();
 }
 
@@ -75,13 +71,9 @@ std::optional<DxccLookup> DxccResolver::LookupExactCall(const std::string& probe
     return result;
 }
 
-lookup::Recordset DxccResolver::QueryExact(const std::string& probe) const {
-    std::string statement;
-    statement.reserve(64 + probe.size());
-    statement.append("Select * from Exact where call = ")
-        .append(lookup::QuoteLiteral(probe))
-        .append(" order by cid, call");
-    return connection_.Db().OpenRecordSet(statement);
+lookup::Recordset DxccResolver::QueryExact(const std::string& probe) {
+    statement_.assign("Select * from Exact where call = ").append(lookup::QuoteLiteral(probe)).append(" order by cid, call");
+    return connection_.Db().OpenRecordSet(statement_);
 }
 
 std::string DxccResolver::LongestKnownPrefix(std::string probe) {

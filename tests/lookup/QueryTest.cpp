@@ -154,6 +154,35 @@ TEST_F(Query, MistakesAreErrors) {
     EXPECT_THROW(db.OpenRecordSet("Select * from Alias").FindFirst("cid = K"), DatabaseError);
 }
 
+TEST_F(Query, ARepeatedStatementAnswersAsAFreshDatabaseDoes) {
+    const std::vector<std::string> probes = {"K", "vp2e", "NOWHERE", "DL", "\"", "", "KH6", "pfx", "Vp2E"};
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& probe : probes) {
+            SCOPED_TRACE(probe);
+            const Database fresh = Database::InMemory({AliasTable(), CountryTable()});
+            const Recordset expected =
+                fresh.OpenRecordSet("Select * from Alias where pfx = " + QuoteLiteral(probe) + " order by cid, pfx");
+            const Recordset repeated = AliasQuery(probe);
+            ASSERT_EQ(repeated.RecordCount(), expected.RecordCount());
+            if (expected.RecordCount() == 0) continue;
+            expected.MoveLast();
+            repeated.MoveLast();
+            EXPECT_EQ(repeated.Fields("cid").value(), expected.Fields("cid").value());
+        }
+    }
+}
+
+TEST_F(Query, AnUnknownOrderingFieldFailsOnlyWhenRowsAreSortedEvenWhenRepeated) {
+    const auto query = [&](const std::string& probe) {
+        return db.OpenRecordSet("Select * from Alias where pfx = " + QuoteLiteral(probe) + " order by country");
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(query("K").RecordCount(), 1);
+        EXPECT_EQ(query("NOWHERE").RecordCount(), 0);
+        EXPECT_THROW(query("VP2E"), DatabaseError);
+    }
+}
+
 TEST_F(Query, ClosingTheDatabaseEndsItsResults) {
     const Recordset aliases = db.OpenRecordSet("Select * from Alias");
     const Field pfx = aliases.Fields("pfx");
