@@ -73,4 +73,12 @@ std::span<const std::uint32_t> ColumnIndex::Find(std::string_view value) const {
     return {};
 }
 
+std::size_t ColumnIndex::LongestPrefixOf(std::string_view text) const {
+    // No part longer than the longest key can be one.
+    for (std::size_t length = std::min(text.size(), longestKey_); length > 0; --length) {
+        if (!Find(text.substr(0, length)).empty()) return length;
+    }
+    return 0;
+}
+
 }  // namespace kestrane::lookup

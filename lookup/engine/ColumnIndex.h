@@ -27,6 +27,9 @@ public:
     // The length of the longest text in the column; no longer text can
     // match.
     std::size_t LongestKey() const { return longestKey_; }
+    // The length of the longest leading part of text that is a key; 0 when
+    // no non-empty leading part is.
+    std::size_t LongestPrefixOf(std::string_view text) const;
 
 private:
     // Rows sharing one key (ignoring case), stored back to back in rows_.

@@ -27,6 +27,14 @@ std::size_t Database::LongestText(std::string_view table, std::string_view field
     return loaded.IndexOf(loaded.ColumnNamed(field)).LongestKey();
 }
 
+std::size_t Database::LongestKnownPrefix(std::string_view table, std::string_view field,
+                                         std::string_view text) const {
+    if (!state_) ThrowEmptyReference("LongestKnownPrefix", "database");
+    ThrowIfClosed(*state_, "LongestKnownPrefix");
+    const LoadedTable& loaded = state_->data->TableNamed(table);
+    return loaded.IndexOf(loaded.ColumnNamed(field)).LongestPrefixOf(text);
+}
+
 bool Database::HasTable(std::string_view name) const {
     if (!state_) ThrowEmptyReference("HasTable", "database");
     ThrowIfClosed(*state_, "HasTable");

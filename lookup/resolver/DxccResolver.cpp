@@ -77,21 +77,20 @@ lookup::Recordset DxccResolver::QueryExact(const std::string& probe) {
 }
 
 std::string DxccResolver::LongestKnownPrefix(std::string probe) {
-    // A probe longer than every pfx matches none, so the search starts at
-    // the longest pfx: one query per byte of a long call would make a
-    // megabyte call cost hours. At least one query runs, so the alias
-    // result is this call's even when nothing matches.
-    const std::size_t longest = std::max<std::size_t>(1, connection_.Db().LongestText("Alias", "pfx"));
-    probe.resize(std::min(probe.size(), longest));
-    while (!probe.empty()) {
-        const lookup::Recordset& found = QueryAlias(probe);
-        if (found.RecordCount() > 0) {
-            found.MoveLast();
-            found.MoveFirst();
-            break;
-        }
-        probe.pop_back();
+    if (probe.empty()) return probe;
+    // The engine measures the longest pfx that starts the probe from its
+    // index, without a query per length. The one query that follows leaves
+    // the alias result that a search from the longest pfx down would have
+    // left: that prefix's rows, or when nothing matches the empty result
+    // of the last, one-character probe.
+    const std::size_t known = connection_.Db().LongestKnownPrefix("Alias", "pfx", probe);
+    probe.resize(std::max<std::size_t>(known, 1));
+    const lookup::Recordset& found = QueryAlias(probe);
+    if (found.RecordCount() > 0) {
+        found.MoveLast();
+        found.MoveFirst();
     }
+    if (known == 0) probe.clear();
     return probe;
 }
 

@@ -183,6 +183,30 @@ TEST_F(Query, AnUnknownOrderingFieldFailsOnlyWhenRowsAreSortedEvenWhenRepeated) 
     }
 }
 
+TEST_F(Query, LongestKnownPrefixAgreesWithAQueryPerLength) {
+    const auto byQueries = [&](const std::string& text) {
+        for (std::size_t length = text.size(); length > 0; --length) {
+            if (AliasQuery(text.substr(0, length)).RecordCount() > 0) return length;
+        }
+        return std::size_t{0};
+    };
+    for (const std::string& text : std::vector<std::string>{"KH6ABC", "kh6", "KH", "K", "DL1ABC", "Vp2Exyz", "\"X", "", "QX", "pfxx",
+                                   "VP2", std::string(200, 'K')}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(db.LongestKnownPrefix("Alias", "pfx", text), byQueries(text));
+    }
+    EXPECT_EQ(db.LongestKnownPrefix("alias", "PFX", "KH6XYZ"), 3u);
+    EXPECT_EQ(db.LongestKnownPrefix("C_List", "CID", "DLX"), 2u);
+}
+
+TEST_F(Query, LongestKnownPrefixFailsAsAQueryDoes) {
+    EXPECT_THROW(db.LongestKnownPrefix("Countries", "pfx", "K"), DatabaseError);
+    EXPECT_THROW(db.LongestKnownPrefix("Alias", "prefix", "K"), DatabaseError);
+    EXPECT_THROW(Database().LongestKnownPrefix("Alias", "pfx", "K"), DatabaseError);
+    db.Close();
+    EXPECT_THROW(db.LongestKnownPrefix("Alias", "pfx", "K"), DatabaseError);
+}
+
 TEST_F(Query, ClosingTheDatabaseEndsItsResults) {
     const Recordset aliases = db.OpenRecordSet("Select * from Alias");
     const Field pfx = aliases.Fields("pfx");
