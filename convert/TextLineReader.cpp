@@ -1,6 +1,7 @@
 #include "TextLineReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestrane {
 namespace {
@@ -10,7 +11,17 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = '\x1a';
 constexpr std::size_t kBlockSize = 64 * 1024;
 
-bool EndsOrInterruptsText(char c) { return c == kLineFeed || c == kCarriageReturn || c == kCtrlZ; }
+// The position of the first line feed, carriage return or Ctrl-Z in
+// [from, to), or to. Three vectorised byte searches, each bounded by the
+// last hit, scan a line far faster than testing byte by byte.
+std::size_t FirstStop(const char* data, std::size_t from, std::size_t to) {
+    std::size_t stop = to;
+    for (char c : {kLineFeed, kCarriageReturn, kCtrlZ}) {
+        const void* found = std::memchr(data + from, c, stop - from);
+        if (found) stop = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    }
+    return stop;
+}
 
 }  // namespace
 
@@ -36,8 +47,7 @@ std::size_t TextLineReader::ReadLine(std::string& line) {
     lineLength_ = 0;
     while (!dataEnded_) {
         if (position_ == length_ && !Refill()) break;
-        std::size_t stop = position_;
-        while (stop < length_ && !EndsOrInterruptsText(buffer_[stop])) ++stop;
+        const std::size_t stop = FirstStop(buffer_.data(), position_, length_);
         Keep(line, stop);
         if (position_ == length_) continue;
         const char c = buffer_[position_];

@@ -45,6 +45,18 @@ ColumnIndex::ColumnIndex(const TableData& table, std::size_t column) {
         rows_.insert(rows_.end(), rows.begin(), rows.end());
     }
     BuildSlots();
+    BuildFilter();
+}
+
+void ColumnIndex::BuildFilter() {
+    // Eight bits per key: about one absent text in nine gets past it.
+    const std::size_t bitCount = std::bit_ceil(std::max<std::size_t>(8 * groups_.size(), 64));
+    filter_.assign(bitCount / 64, 0);
+    filterMask_ = bitCount - 1;
+    for (const Group& group : groups_) {
+        const std::size_t bit = FilterBitFor(MixedHash(group.key));
+        filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
 }
 
 void ColumnIndex::BuildSlots() {
@@ -62,6 +74,7 @@ void ColumnIndex::BuildSlots() {
 
 std::span<const std::uint32_t> ColumnIndex::Find(std::string_view value) const {
     const std::uint64_t hash = MixedHash(value);
+    if (!MayHold(hash)) return {};
     const std::uint32_t tag = TagOf(hash);
     for (std::size_t slot = SlotFor(hash); slots_[slot].group != 0; slot = (slot + 1) & slotMask_) {
         if (slots_[slot].hashTag != tag) continue;
@@ -71,6 +84,14 @@ std::span<const std::uint32_t> ColumnIndex::Find(std::string_view value) const {
         }
     }
     return {};
+}
+
+std::size_t ColumnIndex::LongestPrefixOf(std::string_view text) const {
+    // No part longer than the longest key can be one.
+    for (std::size_t length = std::min(text.size(), longestKey_); length > 0; --length) {
+        if (!Find(text.substr(0, length)).empty()) return length;
+    }
+    return 0;
 }
 
 }  // namespace kestrane::lookup

@@ -15,7 +15,8 @@ Database Database::InMemory(std::vector<TableData> tables) {
 Recordset Database::OpenRecordSet(std::string_view statement) const {
     if (!state_) ThrowEmptyReference("OpenRecordSet", "database");
     ThrowIfClosed(*state_, "OpenRecordSet");
-    QueryResult result = QueryResult::Run(*state_->data, state_->statements.Parse(statement));
+    const PreparedStatement prepared = state_->statements.Prepare(statement, *state_->data);
+    QueryResult result = QueryResult::Run(prepared.plan, prepared.statement);
     return Recordset(std::make_shared<RecordsetState>(RecordsetState{state_, std::move(result)}));
 }
 
@@ -24,6 +25,14 @@ std::size_t Database::LongestText(std::string_view table, std::string_view field
     ThrowIfClosed(*state_, "LongestText");
     const LoadedTable& loaded = state_->data->TableNamed(table);
     return loaded.IndexOf(loaded.ColumnNamed(field)).LongestKey();
+}
+
+std::size_t Database::LongestKnownPrefix(std::string_view table, std::string_view field,
+                                         std::string_view text) const {
+    if (!state_) ThrowEmptyReference("LongestKnownPrefix", "database");
+    ThrowIfClosed(*state_, "LongestKnownPrefix");
+    const LoadedTable& loaded = state_->data->TableNamed(table);
+    return loaded.IndexOf(loaded.ColumnNamed(field)).LongestPrefixOf(text);
 }
 
 bool Database::HasTable(std::string_view name) const {

@@ -43,6 +43,12 @@ public:
     // OpenRecordSet does for an unknown table or field.
     std::size_t LongestText(std::string_view table, std::string_view field) const;
 
+    // The length of the longest leading part of text that a query
+    // `field = "part"` on the table would find rows for; 0 when no
+    // non-empty part would. A search for the longest known prefix then
+    // needs one query rather than one per length. Throws as LongestText.
+    std::size_t LongestKnownPrefix(std::string_view table, std::string_view field, std::string_view text) const;
+
     bool IsEmpty() const { return !state_; }
 
 private:

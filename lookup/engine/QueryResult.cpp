@@ -1,6 +1,7 @@
 #include "QueryResult.h"
 
 #include "AsciiCase.h"
+#include "DatabaseError.h"
 
 #include <algorithm>
 #include <charconv>
@@ -27,10 +28,14 @@ int CompareCells(const Cell& a, const Cell& b, ColumnKind kind) {
     return CompareIgnoringAsciiCase(*a, *b);
 }
 
-void SortRows(std::vector<std::uint32_t>& rows, const LoadedTable& table,
-              const std::vector<std::string>& orderBy) {
+std::vector<std::size_t> ColumnsNamed(const LoadedTable& table, const std::vector<std::string>& names) {
     std::vector<std::size_t> columns;
-    for (const std::string& name : orderBy) columns.push_back(table.ColumnNamed(name));
+    columns.reserve(names.size());
+    for (const std::string& name : names) columns.push_back(table.ColumnNamed(name));
+    return columns;
+}
+
+void SortRows(std::vector<std::uint32_t>& rows, const LoadedTable& table, const std::vector<std::size_t>& columns) {
     const TableData& data = table.Data();
     // Stable, so that rows equal in every ordering column keep table order.
     std::stable_sort(rows.begin(), rows.end(), [&](std::uint32_t x, std::uint32_t y) {
@@ -42,9 +47,8 @@ void SortRows(std::vector<std::uint32_t>& rows, const LoadedTable& table,
     });
 }
 
-std::vector<std::uint32_t> MatchingRows(const LoadedTable& table, const Comparison& comparison) {
-    const std::span<const std::uint32_t> found =
-        table.IndexOf(table.ColumnNamed(comparison.field)).Find(comparison.value);
+std::vector<std::uint32_t> MatchingRows(const ColumnIndex& index, const Comparison& comparison) {
+    const std::span<const std::uint32_t> found = index.Find(comparison.value);
     return {found.begin(), found.end()};
 }
 
@@ -56,11 +60,30 @@ std::vector<std::uint32_t> AllRows(const LoadedTable& table) {
 
 }  // namespace
 
+QueryPlan QueryPlan::Resolve(const LoadedDatabase& database, const SelectStatement& statement) {
+    QueryPlan plan;
+    plan.table = &database.TableNamed(statement.table);
+    if (statement.filter) plan.filterIndex = &plan.table->IndexOf(plan.table->ColumnNamed(statement.filter->field));
+    try {
+        plan.orderColumns = ColumnsNamed(*plan.table, statement.orderBy);
+    } catch (const DatabaseError&) {
+        plan.orderColumns.reset();
+    }
+    return plan;
+}
+
 QueryResult QueryResult::Run(const LoadedDatabase& database, const SelectStatement& statement) {
-    const LoadedTable& table = database.TableNamed(statement.table);
+    return Run(QueryPlan::Resolve(database, statement), statement);
+}
+
+QueryResult QueryResult::Run(const QueryPlan& plan, const SelectStatement& statement) {
+    const LoadedTable& table = *plan.table;
     if (!statement.filter && statement.orderBy.empty()) return QueryResult(table, {}, true);
-    std::vector<std::uint32_t> rows = statement.filter ? MatchingRows(table, *statement.filter) : AllRows(table);
-    if (rows.size() > 1 && !statement.orderBy.empty()) SortRows(rows, table, statement.orderBy);
+    std::vector<std::uint32_t> rows =
+        statement.filter ? MatchingRows(*plan.filterIndex, *statement.filter) : AllRows(table);
+    if (rows.size() > 1 && !statement.orderBy.empty()) {
+        SortRows(rows, table, plan.orderColumns ? *plan.orderColumns : ColumnsNamed(table, statement.orderBy));
+    }
     return QueryResult(table, std::move(rows), false);
 }
 

@@ -151,18 +151,24 @@ Comparison ParseCriterion(std::string_view criterion) {
 }
 
 std::optional<std::string> DecodeWholeLiteral(std::string_view text) {
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
     std::string value;
+    if (!DecodeWholeLiteral(text, value)) return std::nullopt;
+    return value;
+}
+
+bool DecodeWholeLiteral(std::string_view text, std::string& value) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return false;
+    value.clear();
     value.reserve(text.size() - 2);
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
         if (text[i] == '"') {
             // Inside, a quote only ever stands doubled.
-            if (i + 2 >= text.size() || text[i + 1] != '"') return std::nullopt;
+            if (i + 2 >= text.size() || text[i + 1] != '"') return false;
             ++i;
         }
         value += text[i];
     }
-    return value;
+    return true;
 }
 
 std::string QuoteLiteral(std::string_view text) {

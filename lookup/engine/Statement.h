@@ -40,6 +40,9 @@ Comparison ParseCriterion(std::string_view criterion);
 // The text of a literal when text is exactly one literal, nothing before or
 // after it; otherwise empty.
 std::optional<std::string> DecodeWholeLiteral(std::string_view text);
+// The same into value, whose memory is reused; false (value unspecified)
+// when text is not exactly one literal.
+bool DecodeWholeLiteral(std::string_view text, std::string& value);
 
 // Writes text as a literal: wrapped in double quotes, inner double quotes
 // doubled. Whatever the text holds, the literal reads back as exactly it.

@@ -1,13 +1,22 @@
 #pragma once
 
+#include "LoadedDatabase.h"
+#include "QueryResult.h"
 #include "Statement.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrane::lookup {
+
+// A parsed statement with its names resolved in one database.
+struct PreparedStatement {
+    const SelectStatement& statement;
+    const QueryPlan& plan;
+};
 
 // Parses statements, remembering the last few that had a filter split
 // around its literal. The resolver sends the same few queries (one per
@@ -20,21 +29,29 @@ class StatementCache {
 public:
     // The parsed statement, valid until the next call.
     const SelectStatement& Parse(std::string_view statement);
+    // The parsed statement and what its names refer to in database, valid
+    // until the next call. A cache serves one database only: a remembered
+    // statement keeps the names it resolved there. Throws DatabaseError as
+    // QueryPlan::Resolve does.
+    PreparedStatement Prepare(std::string_view statement, const LoadedDatabase& database);
 
 private:
     struct Shape {
         std::string head;  // text before the filter literal
         std::string tail;  // text after it
         SelectStatement parsed;
+        std::optional<QueryPlan> plan;  // resolved on first use
         bool remembered = false;
     };
     // Enough for the resolver's alias and exact-call queries.
     static constexpr std::size_t kShapes = 4;
 
     static bool Matches(const Shape& shape, std::string_view statement);
+    Shape& Find(std::string_view statement);
 
     std::array<Shape, kShapes> shapes_;
     std::size_t nextSlot_ = 0;  // the slot a new shape replaces, oldest first
+    std::string literal_;       // decoding space, kept to reuse its memory
 };
 
 }  // namespace kestrane::lookup

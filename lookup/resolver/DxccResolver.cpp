@@ -49,12 +49,8 @@ DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
 }
 
 const lookup::Recordset& DxccResolver::QueryAlias(const std::string& probe) {
-    std::string statement;
-    statement.reserve(64 + probe.size());
-    statement.append("Select * from Alias where pfx = ")
-        .append(lookup::QuoteLiteral(probe))
-        .append(" order by cid, pfx");
-    connection_.SetAliasSet(connection_.Db().OpenRecordSet(statement));
+    statement_.assign("Select * from Alias where pfx = ").append(lookup::QuoteLiteral(probe)).append(" order by cid, pfx");
+    connection_.SetAliasSet(connection_.Db().OpenRecordSet(statement_));
     return connection_.AliasSet();
 }
 
@@ -75,31 +71,26 @@ std::optional<DxccLookup> DxccResolver::LookupExactCall(const std::string& probe
     return result;
 }
 
-lookup::Recordset DxccResolver::QueryExact(const std::string& probe) const {
-    std::string statement;
-    statement.reserve(64 + probe.size());
-    statement.append("Select * from Exact where call = ")
-        .append(lookup::QuoteLiteral(probe))
-        .append(" order by cid, call");
-    return connection_.Db().OpenRecordSet(statement);
+lookup::Recordset DxccResolver::QueryExact(const std::string& probe) {
+    statement_.assign("Select * from Exact where call = ").append(lookup::QuoteLiteral(probe)).append(" order by cid, call");
+    return connection_.Db().OpenRecordSet(statement_);
 }
 
 std::string DxccResolver::LongestKnownPrefix(std::string probe) {
-    // A probe longer than every pfx matches none, so the search starts at
-    // the longest pfx: one query per byte of a long call would make a
-    // megabyte call cost hours. At least one query runs, so the alias
-    // result is this call's even when nothing matches.
-    const std::size_t longest = std::max<std::size_t>(1, connection_.Db().LongestText("Alias", "pfx"));
-    probe.resize(std::min(probe.size(), longest));
-    while (!probe.empty()) {
-        const lookup::Recordset& found = QueryAlias(probe);
-        if (found.RecordCount() > 0) {
-            found.MoveLast();
-            found.MoveFirst();
-            break;
-        }
-        probe.pop_back();
+    if (probe.empty()) return probe;
+    // The engine measures the longest pfx that starts the probe from its
+    // index, without a query per length. The one query that follows leaves
+    // the alias result that a search from the longest pfx down would have
+    // left: that prefix's rows, or when nothing matches the empty result
+    // of the last, one-character probe.
+    const std::size_t known = connection_.Db().LongestKnownPrefix("Alias", "pfx", probe);
+    probe.resize(std::max<std::size_t>(known, 1));
+    const lookup::Recordset& found = QueryAlias(probe);
+    if (found.RecordCount() > 0) {
+        found.MoveLast();
+        found.MoveFirst();
     }
+    if (known == 0) probe.clear();
     return probe;
 }
 

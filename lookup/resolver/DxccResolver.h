@@ -31,7 +31,7 @@ private:
     // database lacks the table or the table lacks the call.
     std::optional<DxccLookup> LookupExactCall(const std::string& probe, const std::string& call);
     // The Exact rows whose call is probe.
-    lookup::Recordset QueryExact(const std::string& probe) const;
+    lookup::Recordset QueryExact(const std::string& probe);
     // Replaces the connection's alias result with the rows whose pfx is probe.
     const lookup::Recordset& QueryAlias(const std::string& probe);
     // Longest leading part of probe that has Alias rows; empty when none.
@@ -42,6 +42,7 @@ private:
 
     lookup::LookupConnection& connection_;
     bool entityFound_ = false;  // C_List's current row is the last call's entity
+    std::string statement_;     // query text, kept to reuse its memory
 };
 
 }  // namespace kestrane

@@ -154,6 +154,59 @@ TEST_F(Query, MistakesAreErrors) {
     EXPECT_THROW(db.OpenRecordSet("Select * from Alias").FindFirst("cid = K"), DatabaseError);
 }
 
+TEST_F(Query, ARepeatedStatementAnswersAsAFreshDatabaseDoes) {
+    const std::vector<std::string> probes = {"K", "vp2e", "NOWHERE", "DL", "\"", "", "KH6", "pfx", "Vp2E"};
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& probe : probes) {
+            SCOPED_TRACE(probe);
+            const Database fresh = Database::InMemory({AliasTable(), CountryTable()});
+            const Recordset expected =
+                fresh.OpenRecordSet("Select * from Alias where pfx = " + QuoteLiteral(probe) + " order by cid, pfx");
+            const Recordset repeated = AliasQuery(probe);
+            ASSERT_EQ(repeated.RecordCount(), expected.RecordCount());
+            if (expected.RecordCount() == 0) continue;
+            expected.MoveLast();
+            repeated.MoveLast();
+            EXPECT_EQ(repeated.Fields("cid").value(), expected.Fields("cid").value());
+        }
+    }
+}
+
+TEST_F(Query, AnUnknownOrderingFieldFailsOnlyWhenRowsAreSortedEvenWhenRepeated) {
+    const auto query = [&](const std::string& probe) {
+        return db.OpenRecordSet("Select * from Alias where pfx = " + QuoteLiteral(probe) + " order by country");
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(query("K").RecordCount(), 1);
+        EXPECT_EQ(query("NOWHERE").RecordCount(), 0);
+        EXPECT_THROW(query("VP2E"), DatabaseError);
+    }
+}
+
+TEST_F(Query, LongestKnownPrefixAgreesWithAQueryPerLength) {
+    const auto byQueries = [&](const std::string& text) {
+        for (std::size_t length = text.size(); length > 0; --length) {
+            if (AliasQuery(text.substr(0, length)).RecordCount() > 0) return length;
+        }
+        return std::size_t{0};
+    };
+    for (const std::string& text : std::vector<std::string>{"KH6ABC", "kh6", "KH", "K", "DL1ABC", "Vp2Exyz", "\"X", "", "QX", "pfxx",
+                                   "VP2", std::string(200, 'K')}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(db.LongestKnownPrefix("Alias", "pfx", text), byQueries(text));
+    }
+    EXPECT_EQ(db.LongestKnownPrefix("alias", "PFX", "KH6XYZ"), 3u);
+    EXPECT_EQ(db.LongestKnownPrefix("C_List", "CID", "DLX"), 2u);
+}
+
+TEST_F(Query, LongestKnownPrefixFailsAsAQueryDoes) {
+    EXPECT_THROW(db.LongestKnownPrefix("Countries", "pfx", "K"), DatabaseError);
+    EXPECT_THROW(db.LongestKnownPrefix("Alias", "prefix", "K"), DatabaseError);
+    EXPECT_THROW(Database().LongestKnownPrefix("Alias", "pfx", "K"), DatabaseError);
+    db.Close();
+    EXPECT_THROW(db.LongestKnownPrefix("Alias", "pfx", "K"), DatabaseError);
+}
+
 TEST_F(Query, ClosingTheDatabaseEndsItsResults) {
     const Recordset aliases = db.OpenRecordSet("Select * from Alias");
     const Field pfx = aliases.Fields("pfx");
