@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "PrefixToken.h"
@@ -12,6 +13,10 @@ struct TokenCase {
     const char* token;
     std::optional<std::string> alias;
 };
+
+// Names the case by its token, so that test names are readable and stay the
+// same from one listing to the next.
+void PrintTo(const TokenCase& c, std::ostream* out) { *out << '"' << c.token << '"'; }
 
 class AliasFromTokenTest : public ::testing::TestWithParam<TokenCase> {};
 
