@@ -9,7 +9,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "ConversionServices.h"
+#include "ConverterCore.h"
 #include "ExitCodes.h"
 #include "TerminalObserver.h"
 
@@ -34,8 +34,8 @@ std::optional<Value> Find(const std::map<std::string, Value>& table, const std::
 
 // Opens the lookup as choosing a log in the window does. False when the
 // database cannot be opened at all.
-bool OpenLookup(lookup::LookupConnection& connection, std::ostream& err) {
-    const lookup::LookupOpenResult opened = connection.OpenLookup();
+bool OpenLookup(ConverterCore& core, std::ostream& err) {
+    const lookup::LookupOpenResult opened = core.OpenLookup();
     if (opened.status == lookup::LookupStatus::OpenFailed) {
         err << "Error opening database.\n" << opened.message << '\n';
         return false;
@@ -48,7 +48,7 @@ bool OpenLookup(lookup::LookupConnection& connection, std::ostream& err) {
 
 // A state table that cannot be read leaves contacts without a state field;
 // the run goes on, as the window does.
-void LoadStates(ConversionServices& core, std::ostream& err) {
+void LoadStates(ConverterCore& core, std::ostream& err) {
     try {
         core.LoadStates();
     } catch (const std::exception& error) {
@@ -102,15 +102,15 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
     TerminalObserver observer(err, errIsTerminal);
     // Buffered: a big log costs no system call per record. What was
     // converted before an error is still written before it is reported.
-    ConversionServices core(dataDir, observer, WriteMode::Buffered);
-    if (!OpenLookup(core.connection, err)) return kExitError;
+    ConverterCore core(dataDir, observer, WriteMode::Buffered);
+    if (!OpenLookup(core, err)) return kExitError;
     LoadStates(core, err);
     try {
-        const RunSummary summary = core.conversion.Start(choices);
+        const RunSummary summary = core.Run(choices);
         observer.EndProgress();
         err << summary.recordsWritten << " QSO's written.\n";
         if (summary.problems > 0) {
-            err << summary.problems << " record(s) had problems. See " << core.conversion.Problems().Path() << '\n';
+            err << summary.problems << " record(s) had problems. See " << core.ProblemFilePath() << '\n';
         }
         return kExitOk;
     } catch (const std::bad_alloc&) {

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "ByteText.h"
-#include "ConversionServices.h"
+#include "ConverterCore.h"
 #include "ExitCodes.h"
 #include "TerminalObserver.h"
 
@@ -16,14 +16,14 @@ namespace kestrane::cli {
 namespace {
 
 // Prints one call's line; true when it resolved without a problem.
-bool PrintLookup(ConversionServices& core, const std::string& call, std::ostream& out) {
-    const DxccLookup found = core.resolver.LookupDxcc(call);
+bool PrintLookup(ConverterCore& core, const std::string& call, std::ostream& out) {
+    const DxccLookup found = core.LookupCall(call);
     out << call << '\t';
     if (!found.problem.empty()) {
         out << '\t' << found.problem << '\n';
         return false;
     }
-    out << found.number << '\t' << core.resolver.LastEntityName().value_or("") << '\n';
+    out << found.number << '\t' << core.LastEntityName().value_or("") << '\n';
     return true;
 }
 
@@ -40,8 +40,8 @@ bool LookupCommand::Chosen() const { return subcommand_->parsed(); }
 int LookupCommand::Run(std::istream& in, std::ostream& out, std::ostream& err) const {
     const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
     TerminalObserver observer(err, false);
-    ConversionServices core(dataDir, observer);
-    const lookup::LookupOpenResult opened = core.connection.OpenLookup();
+    ConverterCore core(dataDir, observer);
+    const lookup::LookupOpenResult opened = core.OpenLookup();
     if (opened.status == lookup::LookupStatus::OpenFailed) {
         err << "Error opening database.\n" << opened.message << '\n';
         return kExitError;

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ConversionServices.h"
+#include "ConverterCore.h"
 #include "ErrorText.h"
 #include "OperatorEdit.h"
 #include "ProgressDisplay.h"
@@ -182,7 +182,7 @@ QString TForm1::ApplicationTitle() const { return QGuiApplication::applicationDi
 
 void TForm1::FormCreate() {
     StartDir = std::filesystem::current_path().string();
-    core_ = std::make_unique<ConversionServices>(StartDir, *observer_);
+    core_ = std::make_unique<ConverterCore>(StartDir, *observer_);
 
     core_->LoadStates();
 }
@@ -213,7 +213,7 @@ void TForm1::Button1Click() {
 }
 
 bool TForm1::OpenLookup() {
-    const lookup::LookupOpenResult opened = core_->connection.OpenLookup();
+    const lookup::LookupOpenResult opened = core_->OpenLookup();
     if (opened.status == lookup::LookupStatus::OpenFailed) {
         dialogs_.Information(QStringLiteral("Error opening database.\r\n") +
                              QString::fromLocal8Bit(opened.message.c_str()));
@@ -228,7 +228,7 @@ void TForm1::btnStartClick() {
     const RunChoices choices = ChoicesFromControls();
     // Input given during the run waits in the event queue until it ends.
     const FinalProgress showLastCount(*progress_);
-    core_->conversion.Start(choices);
+    core_->Run(choices);
 }
 
 RunChoices TForm1::ChoicesFromControls() const {

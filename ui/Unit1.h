@@ -16,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace kestrane {
-struct ConversionServices;
+class ConverterCore;
 }
 
 namespace kestrane::ui {
@@ -89,7 +89,7 @@ private:
     DialogSeam& dialogs_;
     std::unique_ptr<ProgressDisplay> progress_;
     std::unique_ptr<WindowRunObserver> observer_;
-    std::unique_ptr<ConversionServices> core_;  // made by FormCreate
+    std::unique_ptr<ConverterCore> core_;  // made by FormCreate
 
     std::string StartDir;  // the folder of lookup.mdb, States.txt and KSTR.ERR
     QString OutputPath;
