@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "AdifText.h"
+#include "ByteText.h"
 #include "ConversionError.h"
 #include "SystemFile.h"
 
@@ -12,19 +13,17 @@ namespace {
 
 constexpr char kSeparator = '=';
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Byte order after folding a-z to A-Z.
 bool LessIgnoringCase(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(FoldCase(x)) < static_cast<unsigned char>(FoldCase(y));
+        return static_cast<unsigned char>(UpperAsciiByte(x)) < static_cast<unsigned char>(UpperAsciiByte(y));
     });
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+                      [](char x, char y) { return UpperAsciiByte(x) == UpperAsciiByte(y); });
 }
 
 bool IsUsEntity(long dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
