@@ -176,8 +176,9 @@ void SystemFile::Write(std::string_view bytes) {
             ThrowSystemError("Cannot write to file", path_, errno);
         }
         if (written == 0) ThrowSystemError("Cannot write to file", path_, EIO);
-        // A short write is retried once with the rest; the system then
-        // reports why it could not take it (typically a full disk).
+        // After a short write the rest is offered again until all is
+        // written; a write the system cannot take reports why (typically a
+        // full disk).
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }

@@ -21,8 +21,9 @@ constexpr std::array<std::string_view, 7> kCommonTags = {
 constexpr std::size_t kFirstCommonColumn = 3;
 constexpr std::size_t kStateKeyColumn = 17;
 
-// How many columns a line needs: the highest column the layout reads, plus
-// one; the state step reads column 17.
+// How many columns a line needs to be converted: 12 without a layout, 19
+// for "Ver 3.06" and 21 for "Other" (all that the layout reads), and at
+// least 18 while a state table is loaded (the state step reads column 17).
 std::size_t ColumnsNeeded(Layout layout, bool statesLoaded) {
     std::size_t needed = 12;
     if (layout == Layout::Ver306) needed = 19;
