@@ -1,6 +1,5 @@
 #include "DateColumn.h"
 
-#include "ByteText.h"
 #include "MonthDay.h"
 
 namespace kestrane {
@@ -28,11 +27,7 @@ GroupPositions PositionsFor(DateOrder order) {
 std::optional<std::string> QsoDateValue(std::string_view column, DateOrder order) {
     if (column.size() != 8) return std::nullopt;
     const GroupPositions at = PositionsFor(order);
-    const std::optional<int> yearGroup = ParseYearGroup(column.substr(at.year, 2));
-    if (!yearGroup) return std::nullopt;
-    const std::optional<std::string> monthDay = MonthDayValue(column.substr(at.month, 2), column.substr(at.day, 2));
-    if (!monthDay) return std::nullopt;
-    return std::to_string(FourDigitYear(*yearGroup)).append(*monthDay);
+    return QsoDateValue(column.substr(at.year, 2), column.substr(at.month, 2), column.substr(at.day, 2));
 }
 
 }  // namespace kestrane

@@ -87,17 +87,9 @@ void AppendTrimmedFields(std::string& record, std::string_view source, const aut
     for (const TrimmedField& field : fields) AppendField(record, field.tag, TrimmedValue(source, field.span));
 }
 
-// "YYYYMMDD", or empty when the record's date is no date.
-std::optional<std::string> QsoDate(std::string_view source) {
-    const std::optional<int> yearGroup = ParseYearGroup(Field(source, kYear));
-    if (!yearGroup) return std::nullopt;
-    const std::optional<std::string> monthDay = MonthDayValue(Field(source, kMonth), Field(source, kDay));
-    if (!monthDay) return std::nullopt;
-    return std::to_string(FourDigitYear(*yearGroup)).append(*monthDay);
-}
-
 void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber, std::string& record) {
-    const std::optional<std::string> qsoDate = QsoDate(source);
+    const std::optional<std::string> qsoDate =
+        QsoDateValue(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
     if (!qsoDate) {
         sink.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return;

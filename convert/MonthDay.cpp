@@ -1,5 +1,7 @@
 #include "MonthDay.h"
 
+#include "ByteText.h"
+
 namespace kestrane {
 namespace {
 
@@ -28,6 +30,14 @@ std::optional<std::string> MonthDayValue(std::string_view month, std::string_vie
     AppendTwoDigits(value, *m);
     AppendTwoDigits(value, *d);
     return value;
+}
+
+std::optional<std::string> QsoDateValue(std::string_view year, std::string_view month, std::string_view day) {
+    const std::optional<int> yearGroup = ParseYearGroup(year);
+    if (!yearGroup) return std::nullopt;
+    const std::optional<std::string> monthDay = MonthDayValue(month, day);
+    if (!monthDay) return std::nullopt;
+    return std::to_string(FourDigitYear(*yearGroup)).append(*monthDay);
 }
 
 }  // namespace kestrane

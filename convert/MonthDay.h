@@ -14,4 +14,9 @@ namespace kestrane {
 // instead of written as an impossible date.
 std::optional<std::string> MonthDayValue(std::string_view month, std::string_view day);
 
+// The ADIF date "YYYYMMDD" from a log's three 2-byte groups: the year group
+// as ParseYearGroup reads it (40-99 are 19xx), month and day as above.
+// Empty when the groups are no date.
+std::optional<std::string> QsoDateValue(std::string_view year, std::string_view month, std::string_view day);
+
 }  // namespace kestrane

@@ -32,6 +32,13 @@ void OutputFile::Close() {
     file_.Close();
 }
 
+void OutputFile::CloseAndForget(std::optional<OutputFile>& file) {
+    if (!file) return;
+    OutputFile closing = std::move(*file);
+    file.reset();
+    closing.Close();
+}
+
 void OutputFile::FlushAndCloseQuietly() noexcept {
     try {
         Close();

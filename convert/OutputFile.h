@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ public:
     void FlushAndCloseQuietly() noexcept;
 
     const std::string& Path() const { return file_.Path(); }
+
+    // Closes a file that a run may have opened and forgets it first, so
+    // that a failed close still leaves it closed. Nothing when empty.
+    static void CloseAndForget(std::optional<OutputFile>& file);
 
 private:
     SystemFile file_;

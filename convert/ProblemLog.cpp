@@ -17,14 +17,7 @@ void ProblemLog::LogProblem(std::string_view text) {
     ++problemCount_;
 }
 
-void ProblemLog::Close() {
-    if (!errStream_) return;
-    // Forget the stream before closing it, so that a failed close still
-    // leaves the log closed.
-    OutputFile stream = std::move(*errStream_);
-    errStream_.reset();
-    stream.Close();
-}
+void ProblemLog::Close() { OutputFile::CloseAndForget(errStream_); }
 
 void ProblemLog::Abandon() noexcept {
     if (errStream_) errStream_->FlushAndCloseQuietly();

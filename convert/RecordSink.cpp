@@ -46,13 +46,7 @@ void RecordSink::WriteOutput(std::string_view text) {
     output_->Write(text);
 }
 
-void RecordSink::CloseOutput() {
-    if (!output_) return;
-    // Forgotten first, so that a failed close still leaves it closed.
-    OutputFile output = std::move(*output_);
-    output_.reset();
-    output.Close();
-}
+void RecordSink::CloseOutput() { OutputFile::CloseAndForget(output_); }
 
 void RecordSink::AbandonOutput() noexcept {
     if (!output_) return;

@@ -14,7 +14,8 @@ using jet::Row;
 
 LookupTables FromCsv(const char* csv) { return BuildLookupTables(ParseCountryCsv(csv)); }
 
-Row AliasRow(const char* pfx, const char* cid) { return Row{std::string(pfx), std::string(cid)}; }
+// A row of two texts: an Alias (pfx, cid) or an Exact (call, cid) row.
+Row TextRow(const char* text, const char* cid) { return Row{std::string(text), std::string(cid)}; }
 
 TEST(LookupTables, CountryListHoldsEveryEntity) {
     const LookupTables tables = FromCsv(
@@ -37,8 +38,8 @@ TEST(LookupTables, AliasesAreThePrefixesAndTheExactCallsWithASlash) {
     EXPECT_EQ(tables.aliases.name, "Alias");
     EXPECT_EQ(tables.aliases.columns[0].name, "pfx");
     EXPECT_EQ(tables.aliases.columns[1].name, "cid");
-    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{AliasRow("AH6", "KH6"), AliasRow("KH6", "KH6"),
-                                                     AliasRow("W1AW/KH6", "KH6"), AliasRow("KH6/N0CALL", "KH6")}));
+    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{TextRow("AH6", "KH6"), TextRow("KH6", "KH6"),
+                                                     TextRow("W1AW/KH6", "KH6"), TextRow("KH6/N0CALL", "KH6")}));
     EXPECT_TRUE(tables.conflicts.empty());
 }
 
@@ -48,7 +49,7 @@ TEST(LookupTables, SameNumberCollapsesToTheEntityOfItsOwn) {
         "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9 IW9;\n"
         "I,Italy,248,EU,15,28,42.82,-12.58,-1.0,I IT9 it9;\n");
     EXPECT_EQ(tables.aliases.rows,
-              (std::vector<Row>{AliasRow("IT9", "I"), AliasRow("IW9", "*IT9"), AliasRow("I", "I")}));
+              (std::vector<Row>{TextRow("IT9", "I"), TextRow("IW9", "*IT9"), TextRow("I", "I")}));
     EXPECT_TRUE(tables.conflicts.empty());
 }
 
@@ -56,7 +57,7 @@ TEST(LookupTables, SameNumberAmongPartsKeepsTheFirst) {
     const LookupTables tables = FromCsv(
         "*GM/s,Shetland Islands,279,EU,14,27,60.50,1.50,0.0,=GB2ELH/LH;\n"
         "*GM/x,Other Islands,279,EU,14,27,60.50,1.50,0.0,=GB2ELH/LH;\n");
-    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{AliasRow("GB2ELH/LH", "*GM/s")}));
+    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{TextRow("GB2ELH/LH", "*GM/s")}));
 }
 
 TEST(LookupTables, DifferentNumbersKeepARowEachAndAreReported) {
@@ -64,8 +65,8 @@ TEST(LookupTables, DifferentNumbersKeepARowEachAndAreReported) {
         "A1,First,1,EU,1,1,0,0,0,X1 A1;\n"
         "B2,Second,2,EU,1,1,0,0,0,X1 B2;\n"
         "*B3,Part of second,2,EU,1,1,0,0,0,X1;\n");
-    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{AliasRow("X1", "A1"), AliasRow("X1", "B2"),
-                                                     AliasRow("A1", "A1"), AliasRow("B2", "B2")}));
+    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{TextRow("X1", "A1"), TextRow("X1", "B2"),
+                                                     TextRow("A1", "A1"), TextRow("B2", "B2")}));
     ASSERT_EQ(tables.conflicts.size(), 1u);
     EXPECT_EQ(tables.conflicts[0].pfx, "X1");
     ASSERT_EQ(tables.conflicts[0].owners.size(), 2u);
@@ -74,8 +75,6 @@ TEST(LookupTables, DifferentNumbersKeepARowEachAndAreReported) {
     EXPECT_EQ(tables.conflicts[0].owners[1].cid, "B2");
     EXPECT_EQ(tables.conflicts[0].owners[1].dxcc, 2);
 }
-
-Row ExactRow(const char* call, const char* cid) { return Row{std::string(call), std::string(cid)}; }
 
 TEST(LookupTables, ExactHoldsEveryExactCallAndAliasKeepsThoseWithASlash) {
     const LookupTables tables = FromCsv(
@@ -86,12 +85,12 @@ TEST(LookupTables, ExactHoldsEveryExactCallAndAliasKeepsThoseWithASlash) {
     EXPECT_EQ(tables.exactCalls.columns[0].name, "call");
     EXPECT_EQ(tables.exactCalls.columns[1].name, "cid");
     EXPECT_EQ(tables.exactCalls.rows,
-              (std::vector<Row>{ExactRow("AH6K", "KH6"), ExactRow("W1AW/KH6", "KH6"), ExactRow("KH6/N0CALL", "KH6"),
-                                ExactRow("KH6XYZ", "K"), ExactRow("n2nl/mm", "K")}));
+              (std::vector<Row>{TextRow("AH6K", "KH6"), TextRow("W1AW/KH6", "KH6"), TextRow("KH6/N0CALL", "KH6"),
+                                TextRow("KH6XYZ", "K"), TextRow("n2nl/mm", "K")}));
     // A program that knows only Alias answers for the slash calls as before.
     EXPECT_EQ(tables.aliases.rows,
-              (std::vector<Row>{AliasRow("AH6", "KH6"), AliasRow("KH6", "KH6"), AliasRow("W1AW/KH6", "KH6"),
-                                AliasRow("KH6/N0CALL", "KH6"), AliasRow("K", "K"), AliasRow("n2nl/mm", "K")}));
+              (std::vector<Row>{TextRow("AH6", "KH6"), TextRow("KH6", "KH6"), TextRow("W1AW/KH6", "KH6"),
+                                TextRow("KH6/N0CALL", "KH6"), TextRow("K", "K"), TextRow("n2nl/mm", "K")}));
     EXPECT_TRUE(tables.exactConflicts.empty());
 }
 
@@ -100,7 +99,7 @@ TEST(LookupTables, ExactCallsOfOneNumberCollapseLikePrefixes) {
     const LookupTables tables = FromCsv(
         "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9 =IT9ABC =II0X;\n"
         "I,Italy,248,EU,15,28,42.82,-12.58,-1.0,I =it9abc =IT9ABC;\n");
-    EXPECT_EQ(tables.exactCalls.rows, (std::vector<Row>{ExactRow("IT9ABC", "I"), ExactRow("II0X", "*IT9")}));
+    EXPECT_EQ(tables.exactCalls.rows, (std::vector<Row>{TextRow("IT9ABC", "I"), TextRow("II0X", "*IT9")}));
     EXPECT_TRUE(tables.exactConflicts.empty());
 }
 
@@ -108,7 +107,7 @@ TEST(LookupTables, ExactCallOfSeveralNumbersIsLeftOutAndReported) {
     const LookupTables tables = FromCsv(
         "A1,First,1,EU,1,1,0,0,0,A1 =X1ABC =X1/P =A1OK;\n"
         "B2,Second,2,EU,1,1,0,0,0,B2 =x1abc =X1/P;\n");
-    EXPECT_EQ(tables.exactCalls.rows, (std::vector<Row>{ExactRow("A1OK", "A1")}));
+    EXPECT_EQ(tables.exactCalls.rows, (std::vector<Row>{TextRow("A1OK", "A1")}));
     ASSERT_EQ(tables.exactConflicts.size(), 2u);
     EXPECT_EQ(tables.exactConflicts[0].pfx, "X1ABC");
     ASSERT_EQ(tables.exactConflicts[0].owners.size(), 2u);
@@ -116,8 +115,8 @@ TEST(LookupTables, ExactCallOfSeveralNumbersIsLeftOutAndReported) {
     EXPECT_EQ(tables.exactConflicts[0].owners[1].dxcc, 2);
     EXPECT_EQ(tables.exactConflicts[1].pfx, "X1/P");
     // The slash call stays ambiguous in Alias, as before table Exact.
-    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{AliasRow("A1", "A1"), AliasRow("X1/P", "A1"),
-                                                     AliasRow("X1/P", "B2"), AliasRow("B2", "B2")}));
+    EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{TextRow("A1", "A1"), TextRow("X1/P", "A1"),
+                                                     TextRow("X1/P", "B2"), TextRow("B2", "B2")}));
     ASSERT_EQ(tables.conflicts.size(), 1u);
     EXPECT_EQ(tables.conflicts[0].pfx, "X1/P");
 }

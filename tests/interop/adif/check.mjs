@@ -95,13 +95,13 @@ function checkDeclaredLengths(name, raw) {
         const open = raw.indexOf("<", at);
         if (open === -1) break;
         const close = raw.indexOf(">", open);
-        const spec = raw.slice(open + 1, close);
-        if (spec.toUpperCase() === "EOR") {
+        const tagText = raw.slice(open + 1, close);
+        if (tagText.toUpperCase() === "EOR") {
             ++record;
             at = close + 1;
             continue;
         }
-        const [tag, declared] = spec.split(":");
+        const [tag, declared] = tagText.split(":");
         const valueStart = close + 1;
         const valueEnd = valueStart + Number(declared);
         const nextTag = raw.indexOf("<", valueStart);
