@@ -2,18 +2,18 @@
 // queries are answered. Give a real lookup database (for example one built
 // by "kestrane2adif-cli make-lookup") in KESTRANE_LOOKUP_MDB; without it, a
 // written stand-in of 20,000 Alias rows and 400 C_List rows is measured.
-#include <benchmark/benchmark.h>
-
-#include "JetWriter.h"
-#include "LookupConnection.h"
-#include "engine/Statement.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "JetWriter.h"
+#include "LookupConnection.h"
+#include "Statement.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "ConvertCommand.h"
 
-#include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <map>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+
+#include <CLI/CLI.hpp>
 
 #include "ConverterCore.h"
 #include "ExitCodes.h"

@@ -1,11 +1,11 @@
 #include "LookupCommand.h"
 
-#include <CLI/CLI.hpp>
-
 #include <exception>
 #include <filesystem>
 #include <istream>
 #include <ostream>
+
+#include <CLI/CLI.hpp>
 
 #include "ByteText.h"
 #include "ConverterCore.h"

@@ -1,10 +1,10 @@
 #include "MakeLookupCommand.h"
 
-#include <CLI/CLI.hpp>
-
-#include <vector>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "ConversionError.h"
 #include "CountryFile.h"

@@ -1,18 +1,18 @@
 // kestrane2adif-cli: the batch command. Each subcommand lives in its own
 // file; main only parses the command line and runs the chosen one.
 
-#include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <csignal>
 #include <iostream>
 
-#include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include "ConvertCommand.h"
 #include "ExitCodes.h"
 #include "LookupCommand.h"
 #include "MakeLookupCommand.h"
-#include "kestrane/Version.h"
+#include "Version.h"
 
 int main(int argc, char** argv) {
     // A file-size limit then fails the write with a message instead of

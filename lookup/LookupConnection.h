@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/DbEngine.h"
-#include "engine/FileLock.h"
-
 #include <memory>
 #include <string>
+
+#include "DbEngine.h"
+#include "FileLock.h"
 
 namespace kestrane::lookup {
 

@@ -1,16 +1,16 @@
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
-#include <cstdlib>
-#include <exception>
-
 #include "QtDialogs.h"
 #include "Unit1.h"
 #include "UserDataFolder.h"
-#include "kestrane/Version.h"
+#include "Version.h"
 
 namespace {
 

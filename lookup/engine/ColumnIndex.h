@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AsciiCase.h"
-#include "TableData.h"
-
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "AsciiCase.h"
+#include "TableData.h"
 
 namespace kestrane::lookup {
 

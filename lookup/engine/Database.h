@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Recordset.h"
-#include "TableData.h"
-
 #include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "Recordset.h"
+#include "TableData.h"
 
 namespace kestrane::lookup {
 

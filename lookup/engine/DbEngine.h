@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Database.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "Database.h"
 
 namespace kestrane::lookup {
 

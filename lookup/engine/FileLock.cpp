@@ -1,16 +1,16 @@
 #include "FileLock.h"
 
-#include "DatabaseError.h"
-#include "UniqueDescriptor.h"
-
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include "DatabaseError.h"
+#include "UniqueDescriptor.h"
 
 namespace kestrane::lookup {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "UniqueDescriptor.h"
-
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
+
+#include "UniqueDescriptor.h"
 
 namespace kestrane::lookup {
 

@@ -2,17 +2,17 @@
 
 // The objects behind the engine layer's handles. Internal to the engine.
 
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "DatabaseError.h"
 #include "FileLock.h"
 #include "IsolatedTableLoad.h"
 #include "LoadedDatabase.h"
 #include "QueryResult.h"
 #include "StatementCache.h"
-
-#include <cstddef>
-#include <memory>
-#include <string>
-#include <string_view>
 
 namespace kestrane::lookup {
 

@@ -1,24 +1,25 @@
 #include "IsolatedTableLoad.h"
 
-#include "DatabaseError.h"
-#include "TableStream.h"
-#include "UniqueDescriptor.h"
-
-#include <cerrno>
-#include <csignal>
-#include <cstdint>
-#include <cstring>
 #include <fcntl.h>
-#include <array>
-#include <string_view>
-#include <utility>
-#include <vector>
 #include <limits.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "DatabaseError.h"
+#include "TableStream.h"
+#include "UniqueDescriptor.h"
 
 
 extern char** environ;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TableData.h"
-
 #include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "TableData.h"
 
 namespace kestrane::lookup {
 

@@ -1,15 +1,15 @@
 #include "JetTableReader.h"
 
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <mdbtools.h>
+
 #include "DatabaseError.h"
 #include "Latin1Text.h"
 #include "TableData.h"
 #include "TableStream.h"
-
-#include <mdbtools.h>
-
-#include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace kestrane::lookup {
 namespace {

@@ -1,9 +1,9 @@
 #include "LoadedDatabase.h"
 
+#include <string>
+
 #include "AsciiCase.h"
 #include "DatabaseError.h"
-
-#include <string>
 
 namespace kestrane::lookup {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ColumnIndex.h"
-#include "TableData.h"
-
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
+
+#include "ColumnIndex.h"
+#include "TableData.h"
 
 namespace kestrane::lookup {
 

@@ -1,11 +1,11 @@
 #include "QueryResult.h"
 
-#include "AsciiCase.h"
-#include "DatabaseError.h"
-
 #include <algorithm>
 #include <charconv>
 #include <numeric>
+
+#include "AsciiCase.h"
+#include "DatabaseError.h"
 
 namespace kestrane::lookup {
 namespace {

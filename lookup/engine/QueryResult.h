@@ -1,12 +1,12 @@
 #pragma once
 
-#include "LoadedDatabase.h"
-#include "Statement.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "LoadedDatabase.h"
+#include "Statement.h"
 
 namespace kestrane::lookup {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Field.h"
-
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+#include "Field.h"
 
 namespace kestrane::lookup {
 

@@ -1,9 +1,9 @@
 #include "Statement.h"
 
+#include <cstddef>
+
 #include "AsciiCase.h"
 #include "DatabaseError.h"
-
-#include <cstddef>
 
 namespace kestrane::lookup {
 namespace {

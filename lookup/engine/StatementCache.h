@@ -1,14 +1,14 @@
 #pragma once
 
-#include "LoadedDatabase.h"
-#include "QueryResult.h"
-#include "Statement.h"
-
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "LoadedDatabase.h"
+#include "QueryResult.h"
+#include "Statement.h"
 
 namespace kestrane::lookup {
 

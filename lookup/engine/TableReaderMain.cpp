@@ -11,10 +11,6 @@
 //
 // stdout and stderr lead nowhere: libmdb prints warnings about damaged pages.
 
-#include "DatabaseError.h"
-#include "JetTableReader.h"
-#include "TableStream.h"
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +22,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "DatabaseError.h"
+#include "JetTableReader.h"
+#include "TableStream.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRANE_UNDER_ASAN 1

@@ -1,8 +1,8 @@
 #include "TableStream.h"
 
-#include "DatabaseError.h"
-
 #include <cstdint>
+
+#include "DatabaseError.h"
 
 namespace kestrane::lookup {
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TableData.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "TableData.h"
 
 namespace kestrane::lookup {
 

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "ConversionError.h"
+#include "DatabaseError.h"
 #include "PortablePart.h"
-#include "engine/DatabaseError.h"
-#include "engine/Statement.h"
+#include "Statement.h"
 
 namespace kestrane {
 

@@ -1,10 +1,10 @@
 // Runs the built kestrane2adif-cli convert end to end: a data folder with a
 // lookup database and a state table, a source log, and the files it writes.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "CliRunner.h"
 #include "LookupFixture.h"

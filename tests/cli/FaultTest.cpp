@@ -4,8 +4,6 @@
 // that names the file (or, for the deleted source, a complete run), must
 // leave the source exactly as it was, and must not spoil the next run.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ChildProcess.h"
 #include "LookupFixture.h"

@@ -4,8 +4,6 @@
 // Each must end in a clear exit and message, never a crash or a hang, and
 // must leave files that are not the run's own untouched.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "CliRunner.h"
 #include "JetWriter.h"

@@ -1,9 +1,9 @@
 // Runs the built kestrane2adif-cli lookup end to end over a small lookup
 // database.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "CliRunner.h"
 #include "JetWriter.h"

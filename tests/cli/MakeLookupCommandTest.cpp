@@ -1,24 +1,24 @@
 // Runs the built kestrane2adif-cli make-lookup and reads the database that
 // it writes back through libmdb.
 
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
-#include <filesystem>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "LibmdbReader.h"
+#include <gtest/gtest.h>
+
 #include "CliRunner.h"
+#include "LibmdbReader.h"
 #include "TempDir.h"
 
 namespace kestrane::cli {

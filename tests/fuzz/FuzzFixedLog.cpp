@@ -17,8 +17,8 @@
 
 #include "AdifCursor.h"
 #include "ByteText.h"
-#include "DateTimeModel.h"
 #include "Conversion.h"
+#include "DateTimeModel.h"
 #include "FuzzCheck.h"
 #include "FuzzRunParts.h"
 #include "SystemFile.h"

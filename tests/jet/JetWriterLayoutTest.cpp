@@ -1,10 +1,10 @@
 // Checks the page structure that a large table needs, so that the
 // round-trip tests really exercise usage maps that point to bitmap pages.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "JetTestTables.h"
 #include "JetWriter.h"

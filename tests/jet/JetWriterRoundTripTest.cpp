@@ -1,11 +1,11 @@
 // Writes databases with the Jet writer and reads them back through libmdb:
 // every cell must come back exactly as written.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "JetTestTables.h"
 #include "JetWriter.h"

@@ -1,10 +1,10 @@
 // Tables that the format cannot hold are refused with a readable message,
 // and no file is left behind.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "JetWriter.h"
 #include "LibmdbReader.h"

@@ -1,9 +1,9 @@
 #include "LibmdbReader.h"
 
-#include <mdbtools.h>
-
 #include <memory>
 #include <stdexcept>
+
+#include <mdbtools.h>
 
 namespace kestrane::testing {
 

@@ -1,13 +1,13 @@
 // The mdbtools command-line export reads the writer's files as well: it is
 // what people reach for to inspect a lookup database by hand.
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "JetWriter.h"
 #include "TempDir.h"

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include "engine/ColumnIndex.h"
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ColumnIndex.h"
 
 namespace kestrane::lookup {
 namespace {

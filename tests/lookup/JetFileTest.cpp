@@ -1,12 +1,3 @@
-#include <gtest/gtest.h>
-
-#include "engine/DatabaseError.h"
-#include "engine/DbEngine.h"
-#include "engine/FileLock.h"
-#include "engine/Statement.h"
-
-#include "LookupFixture.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,6 +7,14 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "DatabaseError.h"
+#include "DbEngine.h"
+#include "FileLock.h"
+#include "LookupFixture.h"
+#include "Statement.h"
 
 namespace kestrane::lookup {
 namespace {

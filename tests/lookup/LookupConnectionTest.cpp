@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include "LookupConnection.h"
-#include "engine/DatabaseError.h"
-#include "engine/IsolatedTableLoad.h"
-
-#include "LookupFixture.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -15,6 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "DatabaseError.h"
+#include "IsolatedTableLoad.h"
+#include "LookupConnection.h"
+#include "LookupFixture.h"
 
 namespace kestrane::lookup {
 namespace {

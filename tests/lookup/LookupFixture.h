@@ -1,12 +1,12 @@
 #pragma once
 
-#include "JetWriter.h"
-#include "TempFolder.h"
-
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "JetWriter.h"
+#include "TempFolder.h"
 
 namespace kestrane::lookup {
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include "engine/Database.h"
-#include "engine/DatabaseError.h"
-#include "engine/DbEngine.h"
-#include "engine/Statement.h"
-
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DbEngine.h"
+#include "Statement.h"
 
 namespace kestrane::lookup {
 namespace {

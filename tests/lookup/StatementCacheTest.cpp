@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include "engine/DatabaseError.h"
-#include "engine/Statement.h"
-#include "engine/StatementCache.h"
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DatabaseError.h"
+#include "Statement.h"
+#include "StatementCache.h"
 
 namespace kestrane::lookup {
 namespace {

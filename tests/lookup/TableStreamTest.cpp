@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "engine/DatabaseError.h"
-#include "engine/TableStream.h"
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DatabaseError.h"
+#include "TableStream.h"
 
 namespace kestrane::lookup {
 namespace {

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "engine/AsciiCase.h"
-#include "engine/Latin1Text.h"
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AsciiCase.h"
+#include "Latin1Text.h"
 
 namespace kestrane::lookup {
 namespace {

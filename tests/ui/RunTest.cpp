@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>

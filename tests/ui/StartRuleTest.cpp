@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>

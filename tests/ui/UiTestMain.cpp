@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <QApplication>
 
 // The window tests need a QApplication for the whole run. Without a

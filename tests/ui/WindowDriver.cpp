@@ -1,7 +1,6 @@
 #include "WindowDriver.h"
 
 #include <gtest/gtest.h>
-
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>

@@ -2,13 +2,13 @@
 // does, then decodes its answer and queries the tables. Finds the damaged
 // files on which libmdb itself fails: those are what the reader process
 // exists for.
-#include "FuzzQueries.h"
-#include "engine/JetTableReader.h"
-#include "engine/TableStream.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "FuzzQueries.h"
+#include "JetTableReader.h"
+#include "TableStream.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kestrane::lookup::PrepareJetReaderEnvironment();

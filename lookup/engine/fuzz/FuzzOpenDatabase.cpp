@@ -2,10 +2,6 @@
 // which the engine opens (reading it in its reader process) and queries.
 // Whatever libmdb does with the file, this process must only ever see a
 // DatabaseError.
-#include "FuzzQueries.h"
-#include "engine/DbEngine.h"
-#include "engine/FileLock.h"
-
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +9,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "DbEngine.h"
+#include "FileLock.h"
+#include "FuzzQueries.h"
 
 namespace {
 

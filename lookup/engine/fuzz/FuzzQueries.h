@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Database.h"
-#include "engine/DatabaseError.h"
+#include "Database.h"
+#include "DatabaseError.h"
 
 namespace kestrane::lookup {
 

@@ -1,12 +1,12 @@
 // Statements and criteria of any text are parsed or rejected, never more;
 // a quoted text always reads back as itself.
-#include "engine/DatabaseError.h"
-#include "engine/Statement.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "DatabaseError.h"
+#include "Statement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrane::lookup;

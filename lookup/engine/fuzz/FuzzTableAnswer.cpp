@@ -1,11 +1,11 @@
 // The answer of the table reader process is untrusted: any bytes at all
 // must decode into tables or be rejected, and the tables must be queryable.
-#include "FuzzQueries.h"
-#include "engine/TableStream.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "FuzzQueries.h"
+#include "TableStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrane::lookup;

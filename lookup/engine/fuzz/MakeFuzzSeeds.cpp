@@ -1,10 +1,10 @@
 // Writes small lookup databases with the Jet 4 writer into a folder, as the
 // starting corpus of the open-path fuzzers.
-#include "JetWriter.h"
-
 #include <cstdint>
 #include <iostream>
 #include <string>
+
+#include "JetWriter.h"
 
 int main(int argc, char** argv) {
     using namespace kestrane::jet;
