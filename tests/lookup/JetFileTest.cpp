@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <limits>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,15 @@
 namespace kestrane::lookup {
 namespace {
 
+using testing::AliasRow;
+using testing::AliasTable;
+using testing::CountryTable;
+using testing::ReadBytes;
+using testing::SomeCountries;
+using testing::TempDir;
+using testing::WriteLookup;
+using testing::WriteSomeLookup;
+
 Database Open(const std::string& path, const std::shared_ptr<FileLockRegistry>& locks = nullptr) {
     return DbEngine::Create(locks).OpenDatabase(path, true, false, ";pwd=");
 }
@@ -30,7 +38,7 @@ std::string EveryByteButNul() {
 }
 
 TEST(JetFile, ValuesComeBackAsWritten) {
-    const TempFolder folder;
+    const TempDir folder;
     jet::Table values{"Values", {{"Tag", jet::ColumnType::Text}, {"Text", jet::ColumnType::Text},
                                  {"Number", jet::ColumnType::LongInteger}}, {}};
     values.rows = {
@@ -58,7 +66,7 @@ TEST(JetFile, ValuesComeBackAsWritten) {
 }
 
 TEST(JetFile, ManyRowsAreAllReadAndFoundIgnoringCase) {
-    const TempFolder folder;
+    const TempDir folder;
     std::vector<AliasRow> aliases;
     for (int i = 0; i < 30000; ++i) aliases.push_back({"p" + std::to_string(i), "C" + std::to_string(i % 400)});
     const Database db = Open(WriteLookup(folder, {AliasTable(aliases), CountryTable(SomeCountries())}));
@@ -73,7 +81,7 @@ TEST(JetFile, ManyRowsAreAllReadAndFoundIgnoringCase) {
 }
 
 TEST(JetFile, AnOpenDatabaseKeepsOtherProgramsOutUntilClosed) {
-    const TempFolder folder;
+    const TempDir folder;
     const std::string path = WriteSomeLookup(folder);
     const auto locks = std::make_shared<FileLockRegistry>();
     const Database first = Open(path, locks);
@@ -90,78 +98,73 @@ TEST(JetFile, AnOpenDatabaseKeepsOtherProgramsOutUntilClosed) {
     ::close(outsider);
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// The message of the DatabaseError that action throws; empty when it
+// throws none. Any other exception, or a crash, fails the test.
+std::string DatabaseErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DatabaseError& error) {
+        return error.what();
+    }
+    return "";
 }
 
-TEST(JetFile, DamagedFilesGiveAnErrorNeverACrash) {
-    const TempFolder folder;
-    const std::string good = ReadBytes(WriteSomeLookup(folder, "good.mdb"));
-    ASSERT_GT(good.size(), 4u * 4096);
-    std::string noCatalogDefinition = good;
-    noCatalogDefinition.replace(2 * 4096, 4096, std::string(4096, '\xFF'));
-    std::string noCatalogRows = good;
-    noCatalogRows.replace(good.size() - 4096, 4096, std::string(4096, '\0'));
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"first page only", good.substr(0, 4096)},
-        {"cut in the catalog definition", good.substr(0, 2 * 4096 + 100)},
-        {"catalog definition overwritten", noCatalogDefinition},
-        {"catalog rows overwritten", noCatalogRows},
-    };
-    for (const auto& [name, bytes] : cases) {
-        SCOPED_TRACE(name);
-        const std::string path = folder.Write("damaged.mdb", bytes);
-        try {
-            Open(path);
-            ADD_FAILURE() << "opened";
-        } catch (const DatabaseError& error) {
-            EXPECT_NE(std::string(error.what()).find("is damaged or not a database"), std::string::npos)
-                << error.what();
-        }
-    }
-}
+bool SaysDamaged(const std::string& message) { return message.find("is damaged or not a database") != std::string::npos; }
+
+constexpr std::size_t kPageSize = 4096;
 
 // libmdb dereferences a null pointer when a table's usage map points to a
 // row that its page does not have; found by the open-path fuzzer. Only the
 // reader process may die of it.
-TEST(JetFile, AFileThatCrashesLibmdbIsReportedDamaged) {
-    const TempFolder folder;
-    std::string bytes = ReadBytes(WriteSomeLookup(folder, "good.mdb"));
-    constexpr std::size_t kPageSize = 4096;
+std::string UsageMapPointingNowhere(std::string bytes) {
     constexpr std::size_t kUsageMapRow = 0x37;  // in a Jet 4 table definition page
     std::size_t definition = 3;                 // pages 0 to 2: header and catalog
     while ((definition + 1) * kPageSize <= bytes.size() && bytes[definition * kPageSize] != '\x02') ++definition;
-    ASSERT_LT(definition * kPageSize, bytes.size());
+    if (definition * kPageSize >= bytes.size()) return "";
     bytes[definition * kPageSize + kUsageMapRow] = static_cast<char>(246);
-    const std::string path = folder.Write("lookup.mdb", bytes);
-    try {
-        Open(path);
-        ADD_FAILURE() << "opened";
-    } catch (const DatabaseError& error) {
-        EXPECT_NE(std::string(error.what()).find("is damaged or not a database"), std::string::npos) << error.what();
+    return bytes;
+}
+
+TEST(JetFile, DamagedFilesGiveAnErrorNeverACrash) {
+    const TempDir folder;
+    const std::string good = ReadBytes(WriteSomeLookup(folder, "good.mdb"));
+    ASSERT_GT(good.size(), 4u * kPageSize);
+    std::string noCatalogDefinition = good;
+    noCatalogDefinition.replace(2 * kPageSize, kPageSize, std::string(kPageSize, '\xFF'));
+    std::string noCatalogRows = good;
+    noCatalogRows.replace(good.size() - kPageSize, kPageSize, std::string(kPageSize, '\0'));
+    const std::string crashesLibmdb = UsageMapPointingNowhere(good);
+    ASSERT_FALSE(crashesLibmdb.empty()) << "no table definition page";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"first page only", good.substr(0, kPageSize)},
+        {"cut in the catalog definition", good.substr(0, 2 * kPageSize + 100)},
+        {"catalog definition overwritten", noCatalogDefinition},
+        {"catalog rows overwritten", noCatalogRows},
+        {"usage map points to a missing row", crashesLibmdb},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.Write("damaged.mdb", bytes);
+        const std::string message = DatabaseErrorOf([&] { Open(path); });
+        EXPECT_TRUE(SaysDamaged(message)) << (message.empty() ? "opened" : message);
     }
 }
 
 TEST(JetFile, AnyOverwrittenPageGivesAnErrorOrTheTablesNeverACrash) {
-    const TempFolder folder;
+    const TempDir folder;
     const std::string good = ReadBytes(WriteSomeLookup(folder, "good.mdb"));
-    for (std::size_t page = 1; page < good.size() / 4096; ++page) {
+    for (std::size_t page = 1; page < good.size() / kPageSize; ++page) {
         for (const char filler : {'\0', '\xFF', '\x55'}) {
             std::string damaged = good;
-            damaged.replace(page * 4096 + 16, 4096 - 16, std::string(4096 - 16, filler));
+            damaged.replace(page * kPageSize + 16, kPageSize - 16, std::string(kPageSize - 16, filler));
             const std::string path = folder.Write("damaged.mdb", damaged);
-            try {
+            const std::string message = DatabaseErrorOf([&] {
                 const Database db = Open(path);
                 db.OpenRecordSet("Select * from C_List").RecordCount();
-            } catch (const DatabaseError& error) {
-                // An error is a fine answer, if it says what is wrong; a
-                // crash of the test process is not.
-                const std::string message = error.what();
-                EXPECT_TRUE(message.find("is damaged or not a database") != std::string::npos ||
-                            message.find("has no table named C_List") != std::string::npos)
+            });
+            // An error is a fine answer, if it says what is wrong.
+            if (!message.empty()) {
+                EXPECT_TRUE(SaysDamaged(message) || message.find("has no table named C_List") != std::string::npos)
                     << "page " << page << ": " << message;
             }
         }

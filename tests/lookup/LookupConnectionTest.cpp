@@ -18,6 +18,16 @@
 namespace kestrane::lookup {
 namespace {
 
+using testing::AliasRow;
+using testing::AliasTable;
+using testing::CountryRow;
+using testing::CountryTable;
+using testing::SomeAliases;
+using testing::SomeCountries;
+using testing::TempDir;
+using testing::WriteLookup;
+using testing::WriteSomeLookup;
+
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 void ExpectAllEmpty(const LookupConnection& lookup) {
@@ -43,9 +53,9 @@ TEST(LookupConnection, AvailableOnlyWhenBothTablesHoldRows) {
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempFolder folder;
+        const TempDir folder;
         WriteLookup(folder, {AliasTable(c.aliases), CountryTable(c.countries)});
-        LookupConnection lookup(folder.Folder());
+        LookupConnection lookup(folder.path().string());
         const LookupOpenResult result = lookup.OpenLookup();
         EXPECT_EQ(result.status, c.expected);
         EXPECT_EQ(result.Available(), c.expected == LookupStatus::Available);
@@ -61,9 +71,9 @@ TEST(LookupConnection, AvailableOnlyWhenBothTablesHoldRows) {
 }
 
 TEST(LookupConnection, TheResolverCanQueryReplaceAndSearch) {
-    const TempFolder folder;
+    const TempDir folder;
     WriteSomeLookup(folder);
-    LookupConnection lookup(folder.Folder());
+    LookupConnection lookup(folder.path().string());
     ASSERT_TRUE(lookup.OpenLookup().Available());
     lookup.SetAliasSet(lookup.Db().OpenRecordSet("Select * from Alias where pfx = \"VP2E\" order by cid, pfx"));
     ASSERT_EQ(lookup.AliasSet().RecordCount(), 2);  // the full count, before MoveLast
@@ -75,29 +85,29 @@ TEST(LookupConnection, TheResolverCanQueryReplaceAndSearch) {
 }
 
 TEST(LookupConnection, AFileThatCannotBeOpenedIsReportedWithTheEngineMessage) {
-    const TempFolder folder;
-    LookupConnection absent(folder.Folder());
+    const TempDir folder;
+    LookupConnection absent(folder.path().string());
     const LookupOpenResult missing = absent.OpenLookup();
     EXPECT_EQ(missing.status, LookupStatus::OpenFailed);
-    EXPECT_TRUE(Contains(missing.message, folder.Path("lookup.mdb"))) << missing.message;
+    EXPECT_TRUE(Contains(missing.message, folder.File("lookup.mdb"))) << missing.message;
     EXPECT_FALSE(absent.Engine().IsEmpty());  // the new engine stays
     EXPECT_TRUE(absent.Db().IsEmpty());
     EXPECT_TRUE(absent.AliasSet().IsEmpty());
 
     const std::string good = WriteSomeLookup(folder, "good.mdb");
     const std::uintmax_t size = std::filesystem::file_size(good);
-    std::filesystem::copy_file(good, folder.Path("lookup.mdb"));
-    std::filesystem::resize_file(folder.Path("lookup.mdb"), size / 2);
-    LookupConnection truncated(folder.Folder());
+    std::filesystem::copy_file(good, folder.File("lookup.mdb"));
+    std::filesystem::resize_file(folder.File("lookup.mdb"), size / 2);
+    LookupConnection truncated(folder.path().string());
     const LookupOpenResult damaged = truncated.OpenLookup();
     EXPECT_EQ(damaged.status, LookupStatus::OpenFailed);
     EXPECT_TRUE(Contains(damaged.message, "damaged")) << damaged.message;
 }
 
 TEST(LookupConnection, AMissingTableFailsTheOpenAndLeavesNothingOpen) {
-    const TempFolder folder;
+    const TempDir folder;
     WriteLookup(folder, {AliasTable(SomeAliases())});
-    LookupConnection lookup(folder.Folder());
+    LookupConnection lookup(folder.path().string());
     const LookupOpenResult failed = lookup.OpenLookup();
     EXPECT_EQ(failed.status, LookupStatus::OpenFailed);
     EXPECT_TRUE(Contains(failed.message, "C_List")) << failed.message;
@@ -106,14 +116,14 @@ TEST(LookupConnection, AMissingTableFailsTheOpenAndLeavesNothingOpen) {
     EXPECT_TRUE(lookup.AliasSet().IsEmpty());
     EXPECT_TRUE(lookup.CountrySet().IsEmpty());
     // The file is no longer held: another program may open it at once.
-    LookupConnection otherProgram(folder.Folder());
+    LookupConnection otherProgram(folder.path().string());
     EXPECT_FALSE(Contains(otherProgram.OpenLookup().message, "in use"));
 }
 
 TEST(LookupConnection, CloseLookupClosesTheDatabaseAndIsHarmlessWhenClosed) {
-    const TempFolder folder;
+    const TempDir folder;
     const std::string path = WriteSomeLookup(folder);
-    LookupConnection lookup(folder.Folder());
+    LookupConnection lookup(folder.path().string());
     lookup.CloseLookup();  // nothing open
     ExpectAllEmpty(lookup);
 
@@ -131,16 +141,16 @@ TEST(LookupConnection, CloseLookupClosesTheDatabaseAndIsHarmlessWhenClosed) {
 }
 
 TEST(LookupConnection, OpeningAgainReplacesEverythingWithoutClosing) {
-    const TempFolder folder;
+    const TempDir folder;
     WriteSomeLookup(folder);
-    LookupConnection lookup(folder.Folder());
+    LookupConnection lookup(folder.path().string());
     ASSERT_TRUE(lookup.OpenLookup().Available());
     const Database first = lookup.Db();
     const Recordset firstAliases = lookup.AliasSet();
     ASSERT_TRUE(lookup.OpenLookup().Available());  // the program's own lock does not block it
     EXPECT_EQ(firstAliases.RecordCount(), 5);        // not closed
 
-    std::filesystem::remove(folder.Path("lookup.mdb"));
+    std::filesystem::remove(folder.File("lookup.mdb"));
     const LookupOpenResult failed = lookup.OpenLookup();
     EXPECT_EQ(failed.status, LookupStatus::OpenFailed);
     EXPECT_EQ(lookup.AliasSet().RecordCount(), 5);  // what the references held stays
@@ -149,14 +159,14 @@ TEST(LookupConnection, OpeningAgainReplacesEverythingWithoutClosing) {
 }
 
 TEST(LookupConnection, ADatabaseLockedByAnotherProgramCannotBeOpened) {
-    const TempFolder folder;
+    const TempDir folder;
     const std::string path = WriteSomeLookup(folder);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t other = ::fork();
     ASSERT_GE(other, 0);
     if (other == 0) {
-        LookupConnection otherProgram(folder.Folder());
+        LookupConnection otherProgram(folder.path().string());
         const bool opened = otherProgram.OpenLookup().Available();
         (void)!::write(ready[1], opened ? "O" : "-", 1);
         ::pause();
@@ -166,7 +176,7 @@ TEST(LookupConnection, ADatabaseLockedByAnotherProgramCannotBeOpened) {
     ASSERT_EQ(::read(ready[0], &answer, 1), 1);
     ::close(ready[0]);
     ::close(ready[1]);
-    LookupConnection lookup(folder.Folder());
+    LookupConnection lookup(folder.path().string());
     const LookupOpenResult result = lookup.OpenLookup();
     ::kill(other, SIGKILL);
     ::waitpid(other, nullptr, 0);
@@ -186,9 +196,9 @@ namespace {
 // in a tight loop) or malloc's would wait forever for it, and the open
 // would end, much later, as a "damaged" database.
 TEST(TableReader, StartsAfreshWhileAnotherThreadHoldsLocks) {
-    const TempFolder folder;
+    const TempDir folder;
     WriteLookup(folder, {AliasTable(SomeAliases()), CountryTable(SomeCountries())});
-    const std::string path = folder.Path("lookup.mdb");
+    const std::string path = folder.File("lookup.mdb");
     std::atomic<bool> stop{false};
     std::thread busy([&stop] {
         for (unsigned i = 0; !stop.load(std::memory_order_relaxed); ++i) {

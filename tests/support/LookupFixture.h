@@ -1,21 +1,48 @@
 #pragma once
 
+// Lookup databases written by the Jet 4 writer, so that no binary fixture
+// is kept in the repository.
+
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "JetWriter.h"
+#include "TempDir.h"
 
 namespace kestrane::testing {
 
-using AliasRow = std::pair<std::string, jet::Cell>;  // pfx, cid
-using ExactRow = std::pair<std::string, jet::Cell>;  // call, cid
+using AliasRow = std::pair<jet::Cell, jet::Cell>;  // pfx, cid
+using ExactRow = std::pair<jet::Cell, jet::Cell>;  // call, cid
+
 struct CountryRow {
-    std::string cid;
+    jet::Cell cid;
     jet::Cell adif;
-    std::string name;
+    jet::Cell name;
 };
+
+inline jet::Table AliasTable(const std::vector<AliasRow>& rows) {
+    jet::Table table{"Alias", {{"pfx", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+    for (const auto& [pfx, cid] : rows) table.rows.push_back({pfx, cid});
+    return table;
+}
+
+inline jet::Table CountryTable(const std::vector<CountryRow>& rows) {
+    jet::Table table{"C_List",
+                     {{"CID", jet::ColumnType::Text},
+                      {"ADIF", jet::ColumnType::LongInteger},
+                      {"Name", jet::ColumnType::Text}},
+                     {}};
+    for (const CountryRow& row : rows) table.rows.push_back({row.cid, row.adif, row.name});
+    return table;
+}
+
+inline jet::Table ExactTable(const std::vector<ExactRow>& rows) {
+    jet::Table table{"Exact", {{"call", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+    for (const auto& [call, cid] : rows) table.rows.push_back({call, cid});
+    return table;
+}
 
 // Writes a lookup database with tables Alias (pfx, cid) and C_List
 // (CID, ADIF, Name) to path, and table Exact (call, cid) when exactCalls
@@ -23,23 +50,32 @@ struct CountryRow {
 inline void WriteLookupDatabase(const std::string& path, const std::vector<AliasRow>& aliases,
                                 const std::vector<CountryRow>& countries,
                                 const std::optional<std::vector<ExactRow>>& exactCalls = std::nullopt) {
-    jet::Table alias{"Alias", {{"pfx", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
-    for (const auto& [pfx, cid] : aliases) alias.rows.push_back({pfx, cid});
-    jet::Table countryList{"C_List",
-                           {{"CID", jet::ColumnType::Text},
-                            {"ADIF", jet::ColumnType::LongInteger},
-                            {"Name", jet::ColumnType::Text}},
-                           {}};
-    for (const CountryRow& country : countries) {
-        countryList.rows.push_back({country.cid, country.adif, country.name});
-    }
-    if (!exactCalls) {
-        jet::WriteJet4Database(path, {alias, countryList});
-        return;
-    }
-    jet::Table exact{"Exact", {{"call", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
-    for (const auto& [call, cid] : *exactCalls) exact.rows.push_back({call, cid});
-    jet::WriteJet4Database(path, {alias, countryList, exact});
+    std::vector<jet::Table> tables{AliasTable(aliases), CountryTable(countries)};
+    if (exactCalls) tables.push_back(ExactTable(*exactCalls));
+    jet::WriteJet4Database(path, tables);
+}
+
+// A few prefixes in both letter cases, and one alias that points at
+// another entity's row.
+inline std::vector<AliasRow> SomeAliases() {
+    return {{"K", "K"}, {"dl", "DL"}, {"KH6", "KH6"}, {"VP2E", "VP2V"}, {"vp2e", "VP2E"}};
+}
+
+inline std::vector<CountryRow> SomeCountries() {
+    return {{"K", 291, "United States"}, {"DL", 230, "Fed. Rep. of Germany"}, {"KH6", 110, "Hawaii"},
+            {"VP2E", 12, "Anguilla"}, {"VP2V", 65, "British Virgin Is."}};
+}
+
+// Writes tables as a database called name in dir; gives its path.
+inline std::string WriteLookup(const TempDir& dir, const std::vector<jet::Table>& tables,
+                               const std::string& name = "lookup.mdb") {
+    const std::string path = dir.File(name);
+    jet::WriteJet4Database(path, tables);
+    return path;
+}
+
+inline std::string WriteSomeLookup(const TempDir& dir, const std::string& name = "lookup.mdb") {
+    return WriteLookup(dir, {AliasTable(SomeAliases()), CountryTable(SomeCountries())}, name);
 }
 
 }  // namespace kestrane::testing

@@ -24,6 +24,12 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::string TempDir::Write(std::string_view name, std::string_view bytes) const {
+    const std::string path = File(name);
+    WriteBytes(path, bytes);
+    return path;
+}
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);

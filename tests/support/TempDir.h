@@ -17,6 +17,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::string File(std::string_view name) const { return (path_ / name).string(); }
+    // Writes bytes to the file name in this folder; gives its path.
+    std::string Write(std::string_view name, std::string_view bytes) const;
 
 private:
     std::filesystem::path path_;
