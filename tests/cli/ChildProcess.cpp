@@ -18,43 +18,50 @@ ChildExit Decode(int status) {
     return {false, WTERMSIG(status)};
 }
 
+// Points descriptor target at path, opened with flags; in the child only.
+bool Redirect(const char* path, int flags, int target) {
+    const int fd = ::open(path, flags, 0644);
+    if (fd < 0) return false;
+    const bool moved = fd == target || ::dup2(fd, target) == target;
+    if (fd != target) ::close(fd);
+    return moved;
+}
+
 // Runs in the forked child: only async-signal-safe calls until exec.
-[[noreturn]] void BecomeChild(char* const* argv, int stderrFd, int nullFd, const ChildLimits& limits) {
-    if (::dup2(stderrFd, STDERR_FILENO) < 0 || ::dup2(nullFd, STDOUT_FILENO) < 0) ::_exit(kChildSetupFailed);
+[[noreturn]] void BecomeChild(char* const* argv, const ChildStreams& streams, const ChildLimits& limits) {
+    if (!Redirect(streams.stdinPath.c_str(), O_RDONLY, STDIN_FILENO) ||
+        !Redirect(streams.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO) ||
+        !Redirect(streams.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO)) {
+        ::_exit(kChildSetupFailed);
+    }
     if (limits.maxFileBytes) {
         ::signal(SIGXFSZ, SIG_IGN);  // kept across exec: ignored signals stay ignored
         const rlimit limit{*limits.maxFileBytes, *limits.maxFileBytes};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(kChildSetupFailed);
     }
+    if (limits.lowPriority && ::setpriority(PRIO_PROCESS, 0, 19) != 0) ::_exit(kChildSetupFailed);
     if (limits.dropRoot && ::geteuid() == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
             ::setresuid(kNobody, kNobody, kNobody) != 0) {
             ::_exit(kChildSetupFailed);
         }
     }
-    ::execv(argv[0], argv);
+    ::execvp(argv[0], argv);
     ::_exit(kChildSetupFailed);
 }
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& stderrPath,
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildStreams& streams,
                            const ChildLimits& limits) {
     std::vector<std::string> args = argv;
     std::vector<char*> pointers;
     for (std::string& arg : args) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
 
-    const int stderrFd = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (stderrFd < 0) throw std::runtime_error("cannot create " + stderrPath + ": " + std::strerror(errno));
-    // What the children print on stdout (help texts, reports) is not examined.
-    const int nullFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    pid_ = nullFd < 0 ? -1 : ::fork();
-    if (pid_ == 0) BecomeChild(pointers.data(), stderrFd, nullFd, limits);
-    const int forkError = errno;
-    ::close(stderrFd);
-    if (nullFd >= 0) ::close(nullFd);
-    if (pid_ < 0) throw std::runtime_error(std::string("fork failed: ") + std::strerror(forkError));
+    pid_ = ::fork();
+    if (pid_ == 0) BecomeChild(pointers.data(), streams, limits);
+    if (pid_ < 0) throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
 }
 
 ChildProcess::~ChildProcess() {
@@ -102,7 +109,7 @@ ChildExit ChildProcess::Wait() {
 
 bool ChildrenMeetPermissions(const std::vector<std::string>& argv) {
     if (::geteuid() != 0) return true;
-    ChildProcess probe(argv, "/dev/null", ChildLimits{});
+    ChildProcess probe(argv, ChildStreams{}, ChildLimits{});
     const ChildExit end = probe.Wait();
     return end.exited && end.code == 0;
 }

@@ -18,22 +18,37 @@ struct ChildLimits {
     // with EFBIG. SIGXFSZ is ignored for it, as a real full disk sends no
     // signal but fails the write (ENOSPC).
     std::optional<rlim_t> maxFileBytes;
+    // The lowest CPU priority: a test that watches the child is woken
+    // before the child gets far.
+    bool lowPriority = false;
 };
+
+// Where the child's standard streams lead. They are opened in the child, so
+// that a pipe at one of them blocks the child, not the test.
+struct ChildStreams {
+    std::string stdinPath = "/dev/null";
+    std::string stdoutPath = "/dev/null";
+    std::string stderrPath = "/dev/null";
+};
+
+// A child that keeps the test's own user and limits.
+inline const ChildLimits kNoLimits{.dropRoot = false, .maxFileBytes = std::nullopt, .lowPriority = false};
 
 struct ChildExit {
     bool exited = false;  // false: ended by a signal
     int code = -1;        // the exit code, or the signal number
 };
 
-// Exit code of a child that could not take on its limits before exec.
+// Exit code of a child that could not open its streams, take on its limits
+// or start its program.
 inline constexpr int kChildSetupFailed = 125;
 inline constexpr uid_t kNobody = 65534;
 
-// A program run as a child process, its stderr going to a file and its
-// stdout to /dev/null.
+// A program run as a child process, found on PATH unless argv[0] names a
+// path; no shell stands between: every argument reaches it as it is.
 class ChildProcess {
 public:
-    ChildProcess(const std::vector<std::string>& argv, const std::string& stderrPath, const ChildLimits& limits);
+    ChildProcess(const std::vector<std::string>& argv, const ChildStreams& streams, const ChildLimits& limits);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ const std::string kHeader2 =
 const std::string kHeader1 =
     "ADIF conversion by Varnhold <ADIF_VER:3>1.0\r\nFor support: " KESTRANE_SUPPORT_ADDRESS "<EOH>\r\n";
 
+const std::string kTextOptions = "--date-order MMDDYY --layout ver306";
+
 class ConvertCommandTest : public ::testing::Test {
 protected:
     ConvertCommandTest() {
@@ -32,10 +35,15 @@ protected:
         WriteBytes(dir.File("States.txt"), "Texas=TX\r\nHawaii=HI\r\n");
     }
 
+    // Converts source (in dir) to output with options and the data folder dir.
+    CommandResult ConvertTo(const std::string& options, const std::string& source, const std::string& output) {
+        std::vector<std::string> arguments = Words("convert --operator N0CALL " + options);
+        arguments.insert(arguments.end(), {"--data-dir", dir.path().string(), dir.File(source), output});
+        return RunCli(arguments, dir);
+    }
+
     CommandResult Convert(const std::string& options, const std::string& source) {
-        return RunCli("convert --operator N0CALL --data-dir " + Quoted(dir.path().string()) + " " + options + " " +
-                          Quoted(dir.File(source)) + " " + Quoted(dir.File("out.adi")),
-                      dir);
+        return ConvertTo(options, source, dir.File("out.adi"));
     }
 
     TempDir dir;
@@ -46,7 +54,7 @@ TEST_F(ConvertCommandTest, TextLogConvertsWithCountriesStatesAndProblems) {
                "06/15/07,1432,w1aw,599,579,20M,14.025,CW,100,Hiram,Newington,,,,L,N,5,Texas,W\r\n"
                "6/15/07,1440,DL1ABC,599,579,20M,14.030,CW,100,Jo,Berlin,,,,N,N,14,Texas,DL\r\n"
                "06/15/07,1445,9X9X,599,579,20M,14.030,CW,100,Al,Nowhere,,,,N,N,5,Texas,9X\r\n");
-    const CommandResult result = Convert("--date-order MMDDYY --layout ver306", "qso.txt");
+    const CommandResult result = Convert(kTextOptions, "qso.txt");
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(ReadBytes(dir.File("out.adi")),
@@ -111,7 +119,7 @@ TEST_F(ConvertCommandTest, MissingLookupDatabaseStopsBeforeWriting) {
     std::filesystem::remove(dir.File("lookup.mdb"));
     WriteBytes(dir.File("out.adi"), "previous output");
     WriteBytes(dir.File("qso.txt"), "06/15/07,1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n");
-    const CommandResult result = Convert("--date-order MMDDYY --layout ver306", "qso.txt");
+    const CommandResult result = Convert(kTextOptions, "qso.txt");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.rfind("Error opening database.\n", 0), 0u) << result.err;
     EXPECT_GT(result.err.size(), std::string("Error opening database.\n").size() + 1);
@@ -121,7 +129,7 @@ TEST_F(ConvertCommandTest, MissingLookupDatabaseStopsBeforeWriting) {
 TEST_F(ConvertCommandTest, EmptyLookupTableIsAWarningAndTheRunGoesOn) {
     testing::WriteLookupDatabase(dir.File("lookup.mdb"), {}, {{"K", 291, "United States"}});
     WriteBytes(dir.File("qso.txt"), "06/15/07,1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n");
-    const CommandResult result = Convert("--date-order MMDDYY --layout ver306", "qso.txt");
+    const CommandResult result = Convert(kTextOptions, "qso.txt");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "Could not open lookup database. ADIF number will be by-passed.\n1 QSO's written.\n"
                           "1 record(s) had problems. See " + dir.File("KSTR.ERR") + "\n");
@@ -129,7 +137,7 @@ TEST_F(ConvertCommandTest, EmptyLookupTableIsAWarningAndTheRunGoesOn) {
 }
 
 TEST_F(ConvertCommandTest, HelpNamesEveryOption) {
-    const CommandResult result = RunCli("convert --help", dir);
+    const CommandResult result = RunCli({"convert", "--help"}, dir);
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option : {"--operator", "--date-order", "--layout", "--data-dir", "SOURCE", "OUTPUT"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
@@ -138,11 +146,7 @@ TEST_F(ConvertCommandTest, HelpNamesEveryOption) {
 
 TEST_F(ConvertCommandTest, RunThatStopsExitsOneWithItsMessage) {
     WriteBytes(dir.File("qso.txt"), "06/15/07,1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n");
-    const CommandResult result =
-        RunCli("convert --operator N0CALL --date-order MMDDYY --layout ver306 --data-dir " +
-                   Quoted(dir.path().string()) + " " + Quoted(dir.File("qso.txt")) + " " +
-                   Quoted(dir.File("missing/out.adi")),
-               dir);
+    const CommandResult result = ConvertTo(kTextOptions, "qso.txt", dir.File("missing/out.adi"));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find(dir.File("missing/out.adi")), std::string::npos) << result.err;
 }
@@ -151,10 +155,7 @@ TEST_F(ConvertCommandTest, OutputOverTheDataFolderFilesIsRefused) {
     WriteBytes(dir.File("qso.txt"), "06/15/07,1432,w1aw,599,579,20M,14.025,CW,100,Hiram,N,,,,L,N,5,Texas,W\r\n");
     const std::string database = ReadBytes(dir.File("lookup.mdb"));
     for (const std::string name : {"lookup.mdb", "States.txt", "KSTR.ERR"}) {
-        const CommandResult result =
-            RunCli("convert --operator N0CALL --date-order MMDDYY --layout ver306 --data-dir " +
-                       Quoted(dir.path().string()) + " " + Quoted(dir.File("qso.txt")) + " " + Quoted(dir.File(name)),
-                   dir);
+        const CommandResult result = ConvertTo(kTextOptions, "qso.txt", dir.File(name));
         EXPECT_EQ(result.exitCode, 1) << name;
         EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
     }
@@ -169,10 +170,7 @@ TEST_F(ConvertCommandTest, DashWritesTheAdifToStandardOutput) {
     WriteBytes(dir.File("qso.txt"),
                "06/15/07,1432,w1aw,599,579,20M,14.025,CW,100,Hiram,Newington,,,,L,N,5,Texas,W\r\n"
                "06/15/07,1445,9X9X,599,579,20M,14.030,CW,100,Al,Nowhere,,,,N,N,5,Texas,9X\r\n");
-    const CommandResult result =
-        RunCli("convert --operator N0CALL --date-order MMDDYY --layout ver306 --data-dir " +
-                   Quoted(dir.path().string()) + " " + Quoted(dir.File("qso.txt")) + " -",
-               dir);
+    const CommandResult result = ConvertTo(kTextOptions, "qso.txt", "-");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out.rfind(kHeader2, 0), 0u) << result.out;
     EXPECT_NE(result.out.find("<CALL:4>w1aw<DXCC:3>291"), std::string::npos);
@@ -191,7 +189,7 @@ TEST_F(ConvertCommandTest, RunStoppedPartWayKeepsTheRecordsBeforeTheError) {
     log += "06/15/07,1432,W9ZZ,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,X,W\r\n";
     WriteBytes(dir.File("qso.txt"), log);
     std::filesystem::create_directory(dir.File("KSTR.ERR"));  // the first problem cannot be written
-    const CommandResult result = Convert("--date-order MMDDYY --layout ver306", "qso.txt");
+    const CommandResult result = Convert(kTextOptions, "qso.txt");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("KSTR.ERR"), std::string::npos) << result.err;
     const std::string output = ReadBytes(dir.File("out.adi"));

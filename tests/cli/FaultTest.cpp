@@ -5,13 +5,19 @@
 // leave the source exactly as it was, and must not spoil the next run.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,11 +109,11 @@ public:
                 "--layout", "ver306", "--data-dir", dataDir, source, output};
     }
 
-    ChildLimits Limits() const { return ChildLimits{permissionsApply_, std::nullopt}; }
+    ChildLimits Limits() const { return ChildLimits{permissionsApply_, std::nullopt, false}; }
 
     RunResult Run(const std::string& dataDir, const std::string& output, const ChildLimits& limits) {
         const std::string errFile = dir.File("stderr.txt");
-        ChildProcess child(ConvertArgs(dataDir, output), errFile, limits);
+        ChildProcess child(ConvertArgs(dataDir, output), ChildStreams{.stderrPath = errFile}, limits);
         const ChildExit end = child.Wait();
         return {end, ReadBytes(errFile)};
     }
@@ -196,7 +202,7 @@ TEST_P(EnvironmentFault, StopsWithAMessageNamingTheFileAndTheNextRunIsClean) {
     RunReference();
 
     fault.cause(*this);
-    const RunResult faulty = Run(dir.File("data"), Output(), ChildLimits{permissionsApply_, fault.maxFileBytes});
+    const RunResult faulty = Run(dir.File("data"), Output(), ChildLimits{permissionsApply_, fault.maxFileBytes, false});
     fault.repair(*this);
 
     ASSERT_NE(faulty.end.code, kChildSetupFailed) << "the child could not take on its limits";
@@ -220,19 +226,34 @@ struct DeletedSourceCase {
 
 void PrintTo(const DeletedSourceCase& c, std::ostream* out) { *out << c.name; }
 
-class SourceDeletedDuringRun : public FaultTest, public ::testing::WithParamInterface<DeletedSourceCase> {
-protected:
-    std::uintmax_t OutputSize() const {
-        std::error_code missing;
-        const std::uintmax_t size = fs::file_size(Output(), missing);
-        return missing ? 0 : size;
+class SourceDeletedDuringRun : public FaultTest, public ::testing::WithParamInterface<DeletedSourceCase> {};
+
+// Tells when a file is first read, through inotify: the test sleeps until
+// then instead of polling.
+class FirstRead {
+public:
+    explicit FirstRead(const std::string& path) : fd_(::inotify_init1(IN_CLOEXEC)) {
+        if (fd_ < 0 || ::inotify_add_watch(fd_, path.c_str(), IN_ACCESS) < 0) {
+            throw std::runtime_error("cannot watch " + path + ": " + std::strerror(errno));
+        }
     }
+    ~FirstRead() { ::close(fd_); }
+    FirstRead(const FirstRead&) = delete;
+    FirstRead& operator=(const FirstRead&) = delete;
+
+    // False when the file is not read within the time.
+    bool Wait(std::chrono::milliseconds limit) const {
+        pollfd event{fd_, POLLIN, 0};
+        return ::poll(&event, 1, static_cast<int>(limit.count())) == 1;
+    }
+
+private:
+    int fd_;
 };
 
-// Large enough that the run is still reading when the output first holds a
-// few records (a run of this size takes about a second).
-constexpr int kLargeContacts = 100000;
-constexpr std::uintmax_t kOutputUnderWay = 4096;
+// Large enough that the run is still reading when the test, woken by the
+// first read, stops it: the source is many times the reader's 64 KiB block.
+constexpr int kLargeContacts = 20000;
 
 // Linux keeps a deleted file readable through the descriptor that the run
 // holds: the run either completes from it or stops with a message naming the
@@ -245,8 +266,11 @@ TEST_P(SourceDeletedDuringRun, CompletesOrNamesTheSourceAndTheNextRunIsClean) {
     std::optional<RunResult> run;
     {
         const std::string errFile = dir.File("stderr.txt");
-        ChildProcess child(ConvertArgs(dir.File("data"), Output()), errFile, Limits());
-        while (!child.Poll() && OutputSize() < kOutputUnderWay) ::usleep(200);
+        const FirstRead sourceRead(source);
+        ChildLimits watched = Limits();
+        watched.lowPriority = true;
+        ChildProcess child(ConvertArgs(dir.File("data"), Output()), ChildStreams{.stderrPath = errFile}, watched);
+        ASSERT_TRUE(sourceRead.Wait(std::chrono::seconds(60))) << "the run never read its source";
         ASSERT_TRUE(child.Pause()) << "the run ended before its source could be deleted; make the source larger";
         fs::remove(source);
         child.Resume();

@@ -11,10 +11,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "CliRunner.h"
 #include "JetWriter.h"
 #include "LookupFixture.h"
@@ -52,14 +55,10 @@ public:
 
     std::string Data(const std::string& name) const { return dir.File(name); }
 
-    // Runs convert in a shell after `before` (which may start a writer into
-    // a pipe). A hang would be a fault of its own, so the command is ended
-    // after a minute, far beyond any of these runs.
-    CommandResult Convert(const std::string& options, const std::string& sourceName,
-                          const std::string& before = "") const {
-        return RunCli("convert --operator N0CALL --data-dir " + Quoted(dir.path().string()) + " " + options + " " +
-                          Quoted(dir.File(sourceName)) + " " + Quoted(output),
-                      dir, before);
+    CommandResult Convert(const std::string& options, const std::string& sourceName) const {
+        std::vector<std::string> arguments = Words("convert --operator N0CALL " + options);
+        arguments.insert(arguments.end(), {"--data-dir", dir.path().string(), dir.File(sourceName), output});
+        return RunCli(arguments, dir);
     }
 
     void WriteLookupWithout(const std::string& missingTable) const {
@@ -84,6 +83,15 @@ public:
         ASSERT_EQ(::flock(heldFd_, LOCK_EX), 0);
     }
 
+    // Starts a program that writes the file name into the pipe pipeName as
+    // soon as a reader opens it; it is ended with the test if none does.
+    void WriteIntoPipe(const std::string& name, const std::string& pipeName) {
+        MakeFifo(dir.File(pipeName));
+        pipeWriter_ = std::make_unique<ChildProcess>(std::vector<std::string>{"cat", dir.File(name)},
+                                                     ChildStreams{.stdoutPath = dir.File(pipeName)},
+                                                     kNoLimits);
+    }
+
     ~HostileSetup() override {
         if (heldFd_ >= 0) ::close(heldFd_);
     }
@@ -93,6 +101,7 @@ public:
 
 private:
     int heldFd_ = -1;
+    std::unique_ptr<ChildProcess> pipeWriter_;
 };
 
 struct HostileCase {
@@ -100,7 +109,6 @@ struct HostileCase {
     std::function<void(HostileSetup&)> setup;
     std::string options;
     std::string source;
-    std::string before;  // shell commands run just before the command
     int exitCode;
     // Must occur in stderr; every failure names what is wrong.
     std::string message;
@@ -130,17 +138,17 @@ void StillAPipe(const HostileSetup& t, const CommandResult&) { EXPECT_TRUE(fs::i
 const std::size_t kLongLine = (std::size_t{1} << 20) + 10;
 
 const HostileCase kCases[] = {
-    {"DateOrderInLowerCase", [](HostileSetup&) {}, "--date-order mmddyy --layout ver306", "qso.txt", "", 0, "",
+    {"DateOrderInLowerCase", [](HostileSetup&) {}, "--date-order mmddyy --layout ver306", "qso.txt", 0, "",
      OneRecordWritten},
-    {"LayoutInMixedCase", [](HostileSetup&) {}, "--date-order MmDdYy --layout Ver306", "qso.txt", "", 0, "",
+    {"LayoutInMixedCase", [](HostileSetup&) {}, "--date-order MmDdYy --layout Ver306", "qso.txt", 0, "",
      OneRecordWritten},
-    {"LookupWithoutAliasTable", [](HostileSetup& t) { t.WriteLookupWithout("Alias"); }, kTextOptions, "qso.txt", "",
+    {"LookupWithoutAliasTable", [](HostileSetup& t) { t.WriteLookupWithout("Alias"); }, kTextOptions, "qso.txt",
      1, "Error opening database.\n", OutputUntouched},
     {"LookupWithoutCountryTable", [](HostileSetup& t) { t.WriteLookupWithout("C_List"); }, kTextOptions,
-     "qso.dat", "", 1, "Error opening database.\n", OutputUntouched},
-    {"LookupIsAPipe", [](HostileSetup& t) { t.MakeFifo(t.Data("lookup.mdb")); }, kTextOptions, "qso.txt", "", 1,
+     "qso.dat", 1, "Error opening database.\n", OutputUntouched},
+    {"LookupIsAPipe", [](HostileSetup& t) { t.MakeFifo(t.Data("lookup.mdb")); }, kTextOptions, "qso.txt", 1,
      "Error opening database.\n", OutputUntouched},
-    {"StateTableIsAPipe", [](HostileSetup& t) { t.MakeFifo(t.Data("States.txt")); }, kTextOptions, "qso.txt", "",
+    {"StateTableIsAPipe", [](HostileSetup& t) { t.MakeFifo(t.Data("States.txt")); }, kTextOptions, "qso.txt",
      0, "States.txt\": it is a pipe", NoStateField},
     {"StateTableTooLarge",
      [](HostileSetup& t) {
@@ -148,27 +156,26 @@ const HostileCase kCases[] = {
          while (table.size() <= (std::size_t{1} << 20)) table += "Texas=TX\r\n";
          WriteBytes(t.Data("States.txt"), table);
      },
-     kTextOptions, "qso.txt", "", 0, "States.txt\": it is larger than 1 MiB", NoStateField},
-    {"OutputIsAPipe", [](HostileSetup& t) { t.MakeFifo(t.output); }, kTextOptions, "qso.txt", "", 1,
+     kTextOptions, "qso.txt", 0, "States.txt\": it is larger than 1 MiB", NoStateField},
+    {"OutputIsAPipe", [](HostileSetup& t) { t.MakeFifo(t.output); }, kTextOptions, "qso.txt", 1,
      "out.adi\": it is a pipe (FIFO), not a regular file", StillAPipe},
-    {"OutputIsADevice", [](HostileSetup& t) { t.output = "/dev/null"; }, "", "qso.dat", "", 1,
+    {"OutputIsADevice", [](HostileSetup& t) { t.output = "/dev/null"; }, "", "qso.dat", 1,
      "\"/dev/null\": it is a device, not a regular file",
      [](const HostileSetup&, const CommandResult&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
-    {"TextOutputHeldByAnotherProgram", [](HostileSetup& t) { t.HoldLock(t.output); }, kTextOptions, "qso.txt", "",
+    {"TextOutputHeldByAnotherProgram", [](HostileSetup& t) { t.HoldLock(t.output); }, kTextOptions, "qso.txt",
      1, "out.adi\": it is in use by another program", OutputUntouched},
-    {"FixedOutputHeldByAnotherProgram", [](HostileSetup& t) { t.HoldLock(t.output); }, "", "qso.dat", "", 1,
+    {"FixedOutputHeldByAnotherProgram", [](HostileSetup& t) { t.HoldLock(t.output); }, "", "qso.dat", 1,
      "out.adi\": it is in use by another program", OutputUntouched},
     {"ProblemFileIsAPipe",
      [](HostileSetup& t) {
          WriteBytes(t.dir.File("qso.txt"), kTextLine + "6/15/07,1432,W1AW\r\n");
          t.MakeFifo(t.Data("KSTR.ERR"));
      },
-     kTextOptions, "qso.txt", "", 1, "KSTR.ERR\": it is a pipe", [](const HostileSetup&, const CommandResult&) {}},
+     kTextOptions, "qso.txt", 1, "KSTR.ERR\": it is a pipe", [](const HostileSetup&, const CommandResult&) {}},
     {"SourceIsADevice",
      [](HostileSetup& t) { fs::create_symlink("/dev/zero", t.dir.File("zero.txt")); },
-     kTextOptions, "zero.txt", "", 1, "zero.txt\": it is a device", OutputUntouched},
-    {"FixedLogThroughAPipe", [](HostileSetup& t) { t.MakeFifo(t.dir.File("pipe.dat")); }, "", "pipe.dat",
-     "timeout 60 cat qso.dat > pipe.dat & ", 0, "2 QSO's written.\n",
+     kTextOptions, "zero.txt", 1, "zero.txt\": it is a device", OutputUntouched},
+    {"FixedLogThroughAPipe", [](HostileSetup& t) { t.WriteIntoPipe("qso.dat", "pipe.dat"); }, "", "pipe.dat", 0, "2 QSO's written.\n",
      [](const HostileSetup& t, const CommandResult&) {
          const std::string written = ReadBytes(t.output);
          EXPECT_NE(written.find("<call:6>DL1ABC<DXCC:3>230"), std::string::npos) << written;
@@ -176,7 +183,7 @@ const HostileCase kCases[] = {
      }},
     {"TextLineLongerThanOneMebibyte",
      [](HostileSetup& t) { WriteBytes(t.dir.File("qso.txt"), kTextLine + std::string(kLongLine, 'A') + "\r\n" + kTextLine); },
-     kTextOptions, "qso.txt", "", 0, "2 QSO's written.\n1 record(s) had problems.",
+     kTextOptions, "qso.txt", 0, "2 QSO's written.\n1 record(s) had problems.",
      [](const HostileSetup& t, const CommandResult&) {
          EXPECT_EQ(ReadBytes(t.Data("KSTR.ERR")), "Bad input record : " + std::string(1024, 'A') + " ... (" +
                                                        std::to_string(kLongLine) + " bytes)\r\n");
@@ -188,7 +195,7 @@ class HostileRun : public HostileSetup, public ::testing::WithParamInterface<Hos
 TEST_P(HostileRun, EndsCleanlyWithAClearMessage) {
     const HostileCase& hostile = GetParam();
     hostile.setup(*this);
-    const CommandResult result = Convert(hostile.options, hostile.source, "cd " + Quoted(dir.path().string()) + " && " + hostile.before);
+    const CommandResult result = Convert(hostile.options, hostile.source);
     EXPECT_EQ(result.exitCode, hostile.exitCode) << result.err;
     EXPECT_NE(result.err.find(hostile.message), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("std::"), std::string::npos) << "a bare exception name: " << result.err;

@@ -23,8 +23,10 @@ protected:
                                      {{"K", 291, "United States"}, {"DL", 230, "Germany"}, {"KH6", 110, "Hawaii"}});
     }
 
-    CommandResult Lookup(const std::string& arguments) {
-        return RunCli("lookup --data-dir " + Quoted(dir.path().string()) + " " + arguments, dir);
+    CommandResult Lookup(const std::string& calls, const std::string& stdinPath = "/dev/null") {
+        std::vector<std::string> arguments = {"lookup", "--data-dir", dir.path().string()};
+        for (std::string& call : Words(calls)) arguments.push_back(std::move(call));
+        return RunCli(arguments, dir, stdinPath);
     }
 
     TempDir dir;
@@ -50,7 +52,7 @@ TEST_F(LookupCommandTest, ExitsZeroWhenEveryCallResolves) {
 
 TEST_F(LookupCommandTest, ReadsCallsFromStandardInputWhenNoneAreGiven) {
     WriteBytes(dir.File("calls.txt"), "W1AW\r\n\n  DL1ABC \nQZ9ZZ");
-    const CommandResult result = Lookup("< " + Quoted(dir.File("calls.txt")));
+    const CommandResult result = Lookup("", dir.File("calls.txt"));
     EXPECT_EQ(result.out, "W1AW\t291\tUnited States\nDL1ABC\t230\tGermany\nQZ9ZZ\t\tCould not find country for QZ9ZZ\n");
     EXPECT_EQ(result.exitCode, 1);
 }

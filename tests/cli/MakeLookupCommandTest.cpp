@@ -2,11 +2,7 @@
 // it writes back through libmdb.
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "CliRunner.h"
 #include "LibmdbReader.h"
 #include "TempDir.h"
@@ -28,8 +25,8 @@ using testing::TempDir;
 
 constexpr const char* kDebianCountryFile = "/usr/share/hamradio-files/cty.csv";
 
-std::string MakeLookup(const std::string& countryFile, const std::string& output) {
-    return "make-lookup " + Quoted(countryFile) + " " + Quoted(output);
+std::vector<std::string> MakeLookup(const std::string& countryFile, const std::string& output) {
+    return {"make-lookup", countryFile, output};
 }
 
 // pfx -> cids, and CID -> ADIF, as libmdb reads them.
@@ -208,33 +205,34 @@ TEST(MakeLookupCommand, PlantedTemporaryNameAndConcurrentRunsAreHarmless) {
     testing::WriteBytes(dir.File("cty.csv"), kOneEntity);
     testing::WriteBytes(dir.File("victim"), "keep me");
     std::filesystem::create_symlink(dir.File("victim"), dir.File("lookup.mdb.partial"));
-    const std::string run = Quoted(KESTRANE_CLI_PATH) + " " +
-                            MakeLookup(dir.File("cty.csv"), dir.File("lookup.mdb")) + " >/dev/null 2>&1";
-    // Every run must succeed: the shell's status is that of the last wait
-    // to fail, if any.
-    const std::string together = run + " & a=$!; " + run + " & b=$!; " + run + " & c=$!; " + run +
-                                 " && wait $a && wait $b && wait $c";
-    testing::WriteBytes(dir.File("runs.sh"), together + "\n");
-    const int status = std::system(("sh " + Quoted(dir.File("runs.sh"))).c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> argv = MakeLookup(dir.File("cty.csv"), dir.File("lookup.mdb"));
+    argv.insert(argv.begin(), KESTRANE_CLI_PATH);
+    std::vector<std::unique_ptr<ChildProcess>> runs;
+    for (int i = 0; i < 4; ++i) {
+        runs.push_back(std::make_unique<ChildProcess>(argv, ChildStreams{}, kNoLimits));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const ChildExit end = runs[i]->Wait();
+        EXPECT_TRUE(end.exited && end.code == 0) << "run " << i << " ended with " << end.code;
+    }
     EXPECT_EQ(testing::ReadBytes(dir.File("victim")), "keep me");
     EXPECT_EQ(CountriesOf(dir.File("lookup.mdb")), (std::map<std::string, std::int32_t>{{"K", 291}}));
 }
 
 TEST(MakeLookupCommand, UsageErrorsExitWithTwo) {
     TempDir dir;
-    EXPECT_EQ(RunCli("", dir).exitCode, 2);
-    EXPECT_EQ(RunCli("make-lookup", dir).exitCode, 2);
-    EXPECT_EQ(RunCli("no-such-command", dir).exitCode, 2);
-    EXPECT_EQ(RunCli("make-lookup " + Quoted(kDebianCountryFile) + " a.mdb extra", dir).exitCode, 2);
+    EXPECT_EQ(RunCli({}, dir).exitCode, 2);
+    EXPECT_EQ(RunCli({"make-lookup"}, dir).exitCode, 2);
+    EXPECT_EQ(RunCli({"no-such-command"}, dir).exitCode, 2);
+    EXPECT_EQ(RunCli({"make-lookup", kDebianCountryFile, "a.mdb", "extra"}, dir).exitCode, 2);
 }
 
 TEST(MakeLookupCommand, HelpDescribesTheCommand) {
     TempDir dir;
-    const CommandResult top = RunCli("--help", dir);
+    const CommandResult top = RunCli({"--help"}, dir);
     EXPECT_EQ(top.exitCode, 0);
     EXPECT_NE(top.out.find("make-lookup"), std::string::npos);
-    const CommandResult sub = RunCli("make-lookup --help", dir);
+    const CommandResult sub = RunCli({"make-lookup", "--help"}, dir);
     EXPECT_EQ(sub.exitCode, 0);
     EXPECT_NE(sub.out.find("COUNTRY_FILE"), std::string::npos);
 }
