@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"NoDateOrder", "--layout ver306", "qso.txt"},
                       UsageCase{"NoLayout", "--date-order MMDDYY", "qso.txt"},
                       UsageCase{"BadDateOrder", "--date-order MMYYDD --layout ver306", "qso.txt"},
-                      UsageCase{"BadLayout", "--date-order MMDDYY --layout v2", "qso.txt"}));
+                      UsageCase{"BadLayout", "--date-order MMDDYY --layout v2", "qso.txt"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(ConvertCommandTest, MissingLookupDatabaseStopsBeforeWriting) {
     std::filesystem::remove(dir.File("lookup.mdb"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ColumnList.h"
+#include "TestName.h"
 
 namespace kestrane {
 namespace {
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes of 128 and above are text, not blanks.
         SplitCase{"J\xF6rg,\xA0x", {"J\xF6rg", "\xA0x"}},
         SplitCase{"", {}},
-        SplitCase{" \t\x1f", {}}));
+        SplitCase{" \t\x1f", {}}),
+    [](const auto& info) { return testing::TestNameOf(info.param.line); });
 
 TEST(ColumnList, ReuseDropsTheColumnsOfTheLineBefore) {
     ColumnList columns;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ConversionFixture.h"
+#include "TestName.h"
 
 namespace kestrane::testing {
 namespace {
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, SourceDispatch,
                                            DispatchCase{"qso.dat.bak", SourceKind::FixedRecord},
                                            DispatchCase{"/home/ham/old.txt/qso.adi", SourceKind::None},
                                            DispatchCase{"/home/ham/qso.adi", SourceKind::None},
-                                           DispatchCase{"/home/ham/qsotxt", SourceKind::None}));
+                                           DispatchCase{"/home/ham/qsotxt", SourceKind::None}),
+    [](const auto& info) { return testing::TestNameOf(info.param.path); });
 
 TEST_F(ConversionTest, TextReaderRunsForATextFileInADatFolder) {
     std::filesystem::create_directory(dir.path() / "Logs.dat");

@@ -1,8 +1,11 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "ByteText.h"
 #include "DateColumn.h"
 #include "MonthDay.h"
+#include "TestName.h"
 
 namespace kestrane {
 namespace {
@@ -13,8 +16,18 @@ struct DateCase {
     const char* value;  // nullptr: the column is rejected
 };
 
+std::string OrderName(DateOrder order) {
+    switch (order) {
+        case DateOrder::MMDDYY: return "MMDDYY";
+        case DateOrder::DDMMYY: return "DDMMYY";
+        case DateOrder::YYMMDD: return "YYMMDD";
+        case DateOrder::YYDDMM: return "YYDDMM";
+    }
+    return "?";
+}
+
 void PrintTo(const DateCase& c, std::ostream* out) {
-    *out << c.column << " order " << static_cast<int>(c.order);
+    *out << ::testing::PrintToString(std::string(c.column)) << " in order " << OrderName(c.order);
 }
 
 class QsoDate : public ::testing::TestWithParam<DateCase> {};
@@ -57,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"ab/cd/ef", DateOrder::MMDDYY, nullptr},
                       DateCase{"01/02/7 ", DateOrder::MMDDYY, nullptr},
                       DateCase{"6/15/07", DateOrder::MMDDYY, nullptr},
-                      DateCase{"06/15/2007", DateOrder::MMDDYY, nullptr}));
+                      DateCase{"06/15/2007", DateOrder::MMDDYY, nullptr}),
+    [](const auto& info) { return testing::TestNameOf(info.param.column) + "_" + OrderName(info.param.order); });
 
 TEST(MonthDay, NulBeforeADigitStandsForAZeroToo) {
     EXPECT_EQ(MonthDayValue(std::string_view("\0" "8", 2), std::string_view("\0" "5", 2)), "0805");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QsoTime.h"
+#include "TestName.h"
 
 namespace kestrane {
 namespace {
@@ -12,7 +13,7 @@ struct TimeCase {
     std::string value;
 };
 
-void PrintTo(const TimeCase& c, std::ostream* out) { *out << '"' << c.source << '"'; }
+void PrintTo(const TimeCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.source); }
 
 class TimeOn : public ::testing::TestWithParam<TimeCase> {};
 
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{"9:05:10", "9:05:10"}, TimeCase{"14:3", "14:3"}, TimeCase{"1:2", "1:2"},
                       TimeCase{"123:45", "123:45"}, TimeCase{"14:32:1", "14:32:1"}, TimeCase{"ab", "ab"},
                       TimeCase{"9:5a", "9:5a"}, TimeCase{"14.32", "14.32"}, TimeCase{"-12", "-12"},
-                      TimeCase{"12345", "12345"}, TimeCase{"14:32 UTC", "14:32 UTC"}));
+                      TimeCase{"12345", "12345"}, TimeCase{"14:32 UTC", "14:32 UTC"}),
+    [](const auto& info) { return testing::TestNameOf(info.param.source); });
 
 }  // namespace
 }  // namespace kestrane

@@ -6,6 +6,7 @@
 #include "SystemFile.h"
 #include "TempDir.h"
 #include "TextLineReader.h"
+#include "TestName.h"
 
 namespace kestrane {
 namespace {
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"a\n\x1a", {"a"}},
         LinesCase{"a\nb\x1a" "c\nd\n", {"a", "b"}},
         LinesCase{"\x1a" "a\n", {""}},
-        LinesCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}}));
+        LinesCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}}),
+    [](const auto& info) { return testing::TestNameOf(info.param.source); });
 
 TEST(TextLineReader, ReadsLinesLongerThanItsBlock) {
     const std::string longLine(200'000, 'x');

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PrefixToken.h"
+#include "TestName.h"
 
 namespace kestrane::countryfile {
 namespace {
@@ -14,8 +15,6 @@ struct TokenCase {
     std::optional<std::string> alias;
 };
 
-// Names the case by its token, so that test names are readable and stay the
-// same from one listing to the next.
 void PrintTo(const TokenCase& c, std::ostream* out) { *out << '"' << c.token << '"'; }
 
 class AliasFromTokenTest : public ::testing::TestWithParam<TokenCase> {};
@@ -35,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"=W1AW<41.7/72.7>", std::nullopt}, TokenCase{"=W1AW/KH6<21.0/157.0>", "W1AW/KH6"},
         // Nothing left, or a marker that never closes.
         TokenCase{"=", std::nullopt}, TokenCase{"", std::nullopt}, TokenCase{"(5)[8]", std::nullopt},
-        TokenCase{"K1(5", "K1"}, TokenCase{"=K1/P[", "K1/P"}));
+        TokenCase{"K1(5", "K1"}, TokenCase{"=K1/P[", "K1/P"}),
+    [](const auto& info) { return testing::TestNameOf(info.param.token); });
 
 class ExactCallFromTokenTest : public ::testing::TestWithParam<TokenCase> {};
 
@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"KH6", std::nullopt}, TokenCase{"3D2/c", std::nullopt}, TokenCase{"K=1", std::nullopt},
         // Nothing left, or a marker that never closes.
         TokenCase{"=", std::nullopt}, TokenCase{"=(5)", std::nullopt}, TokenCase{"", std::nullopt},
-        TokenCase{"=K1/P[", "K1/P"}));
+        TokenCase{"=K1/P[", "K1/P"}),
+    [](const auto& info) { return testing::TestNameOf(info.param.token); });
 
 }  // namespace
 }  // namespace kestrane::countryfile

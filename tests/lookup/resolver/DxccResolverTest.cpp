@@ -8,6 +8,7 @@
 #include "LookupFixture.h"
 #include "PortablePart.h"
 #include "TempDir.h"
+#include "TestName.h"
 
 namespace kestrane::testing {
 namespace {
@@ -66,7 +67,8 @@ const std::vector<ResolveCase> kPrefixCases = {
     ResolveCase{"ZZ1A", "", ""}, ResolveCase{"XX1A", "", ""}, ResolveCase{"QQ1A", "", ""},
     ResolveCase{"99ZZZ", "", "Could not find country for 99ZZZ"},
     ResolveCase{"", "", "Could not find country for "}};
-INSTANTIATE_TEST_SUITE_P(Prefixes, Resolving, ::testing::ValuesIn(kPrefixCases));
+INSTANTIATE_TEST_SUITE_P(Prefixes, Resolving, ::testing::ValuesIn(kPrefixCases),
+    [](const auto& info) { return testing::TestNameOf(info.param.call); });
 
 const std::vector<ResolveCase> kPortableCases = {
     ResolveCase{"K1ABC/P", "291", ""}, ResolveCase{"K1ABC/QRP", "291", ""},
@@ -82,7 +84,8 @@ const std::vector<ResolveCase> kPortableCases = {
     ResolveCase{"AB1\\CD2", "", "Could not determine which part of AB1/CD2 to use."},
     ResolveCase{"K1ABC/", "", "Could not determine which part of K1ABC/ to use."},
     ResolveCase{"1\\1", "", "Could not find country for 1\\1"}};
-INSTANTIATE_TEST_SUITE_P(PortableCalls, Resolving, ::testing::ValuesIn(kPortableCases));
+INSTANTIATE_TEST_SUITE_P(PortableCalls, Resolving, ::testing::ValuesIn(kPortableCases),
+    [](const auto& info) { return testing::TestNameOf(info.param.call); });
 
 // Whatever a call holds, it is only ever a value to compare.
 const std::vector<ResolveCase> kHostileCases = {
@@ -91,7 +94,8 @@ const std::vector<ResolveCase> kHostileCases = {
     ResolveCase{"DL\"; Select * from C_List", "230", ""},
     ResolveCase{"pfx", "", "Could not find country for pfx"},
     ResolveCase{"F\"\"", "227", ""}};
-INSTANTIATE_TEST_SUITE_P(HostileCalls, Resolving, ::testing::ValuesIn(kHostileCases));
+INSTANTIATE_TEST_SUITE_P(HostileCalls, Resolving, ::testing::ValuesIn(kHostileCases),
+    [](const auto& info) { return testing::TestNameOf(info.param.call); });
 
 // Calls far longer than any prefix (the longest, the whole call
 // 3A/4Z5KJ/LH, has 11 bytes): the search starts at the longest pfx and
@@ -103,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"AB" + kLongTail, "", "Ambiguous PFX: AB for AB" + kLongTail},
                       ResolveCase{"3A/4Z5KJ/LH" + kLongTail, "", "Could not find country for 3A/4Z5KJ/LH" + kLongTail},
                       ResolveCase{"99" + kLongTail, "", "Could not find country for 99" + kLongTail}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return testing::TestNameOf(info.param.call); });
 
 // Only an empty prefix: every call is longer, and must find nothing rather
 // than answer from the alias result that the open left (the whole table,
@@ -243,7 +247,8 @@ TEST_P(ExactCalls, WholeCallWinsOnlyWhereTheTableExists) {
     EXPECT_EQ(without.problem, GetParam().withoutExact.problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, ExactCalls, ::testing::ValuesIn(kExactCases));
+INSTANTIATE_TEST_SUITE_P(Calls, ExactCalls, ::testing::ValuesIn(kExactCases),
+    [](const auto& info) { return testing::TestNameOf(info.param.call); });
 
 TEST_F(ExactCalls, ConnectionTellsWhetherTheTableExists) {
     EXPECT_TRUE(withExact.HasExactCalls());
