@@ -1,3 +1,5 @@
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,6 @@ const std::string kOtherRecord =
     "<COMMENT:8>Nice QSO<NOTES:0><TIME_OFF:4>1440<QSL_SENT:1>Y<QSL_RCVD:1>N<COUNTRY:13>United States"
     "<EOR>\r\n";
 
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 // A "Ver 3.06" line with the given QSL-sent and address columns.
 std::string Ver306LineWith(const std::string& qslSent, const std::string& address1,
                            const std::string& address2) {
@@ -65,24 +61,49 @@ TEST_F(ConversionTest, NoLayoutChosenWritesOnlyTheCommonFields) {
     EXPECT_THAT(Output(), HasSubstr("<NAME:3>Joe<EOR>\r\n"));
 }
 
-TEST_F(ConversionTest, QslSentRule) {
-    ConvertText(Ver306LineWith("L", "", "") + "\n" + Ver306LineWith("l", "", "") + "\n" +
-                Ver306LineWith("Y", "", "") + "\n" + Ver306LineWith("", "", "") + "\n" +
-                Ver306LineWith("\"lL\"", "", ""));
-    const std::string out = Output();
-    EXPECT_EQ(Occurrences(out, "<QSL_SENT:1>R<QSL_RCVD:1>N"), 2);
-    EXPECT_THAT(out, HasSubstr("<QSL_SENT:1>Y<QSL_RCVD:1>N"));
-    EXPECT_THAT(out, HasSubstr("<QSL_SENT:0><QSL_RCVD:1>N"));
-    EXPECT_THAT(out, HasSubstr("<QSL_SENT:2>lL<QSL_RCVD:1>N"));
+struct QslAndAddressCase {
+    const char* what;
+    std::string qslSent;
+    std::string address1;
+    std::string address2;
+    std::string fields;  // in the case's own record
+};
+
+const QslAndAddressCase kQslAndAddressCases[] = {
+    {"QSL sent L becomes R", "L", "", "", "<QSL_SENT:1>R<QSL_RCVD:1>N"},
+    {"so does a lower-case l", "l", "", "", "<QSL_SENT:1>R<QSL_RCVD:1>N"},
+    {"any other letter stays", "Y", "", "", "<QSL_SENT:1>Y<QSL_RCVD:1>N"},
+    {"an empty column stays empty", "", "", "", "<QSL_SENT:0><QSL_RCVD:1>N"},
+    {"two letters stay", "\"lL\"", "", "", "<QSL_SENT:2>lL<QSL_RCVD:1>N"},
+    {"first address part alone", "N", "12 Main St", "", "<ADDRESS:10>12 Main St<NOTES:0>"},
+    {"no address", "N", "", "", "<ADDRESS:0><NOTES:0>"},
+    {"both parts trimmed and joined", "N", " a ", " b\t", "<ADDRESS:5>a   b<NOTES:0>"},
+};
+
+// The records of a run's output, each with its "<EOR>".
+std::vector<std::string> Records(const std::string& output) {
+    std::vector<std::string> records;
+    const std::string end = "<EOR>\r\n";
+    for (std::size_t from = kTextHeader.size(), at = 0; (at = output.find(end, from)) != std::string::npos;
+         from = at + end.size()) {
+        records.push_back(output.substr(from, at + end.size() - from));
+    }
+    return records;
 }
 
-TEST_F(ConversionTest, AddressJoinsBothPartsAndTrims) {
-    ConvertText(Ver306LineWith("N", "12 Main St", "") + "\n" + Ver306LineWith("N", "", "") + "\n" +
-                Ver306LineWith("N", " a ", " b\t"));
-    const std::string out = Output();
-    EXPECT_THAT(out, HasSubstr("<ADDRESS:10>12 Main St<NOTES:0>"));
-    EXPECT_THAT(out, HasSubstr("<ADDRESS:0><NOTES:0>"));
-    EXPECT_THAT(out, HasSubstr("<ADDRESS:5>a   b<NOTES:0>"));
+// One line per case in one run: record i is case i's.
+TEST_F(ConversionTest, QslSentRuleAndAddressJoin) {
+    std::string source;
+    for (const QslAndAddressCase& c : kQslAndAddressCases) {
+        if (!source.empty()) source += "\n";
+        source += Ver306LineWith(c.qslSent, c.address1, c.address2);
+    }
+    ConvertText(source);
+    const std::vector<std::string> records = Records(Output());
+    ASSERT_EQ(records.size(), std::size(kQslAndAddressCases));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_THAT(records[i], HasSubstr(kQslAndAddressCases[i].fields)) << kQslAndAddressCases[i].what;
+    }
 }
 
 TEST_F(ConversionTest, TextColumnsAreCopiedAsTheyStand) {
