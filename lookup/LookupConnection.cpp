@@ -19,7 +19,7 @@ LookupOpenResult LookupConnection::OpenLookup() {
     LookupOpenResult result{LookupStatus::Available, {}};
     dbEngine_ = DbEngine::Create(fileLocks_);
     try {
-        db_ = dbEngine_.OpenDatabase(databasePath_, true, false, kConnectWithoutPassword);
+        db_ = dbEngine_.OpenDatabase(databasePath_, LockMode::Exclusive, Access::ReadWrite, kConnectWithoutPassword);
     } catch (const std::exception& error) {
         // Only this step is guarded: the caller shows the reason and ends.
         return {LookupStatus::OpenFailed, error.what()};

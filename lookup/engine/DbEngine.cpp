@@ -21,12 +21,12 @@ DbEngine DbEngine::Create(std::shared_ptr<FileLockRegistry> locks) {
     return DbEngine(std::move(state));
 }
 
-Database DbEngine::OpenDatabase(const std::string& path, bool exclusive, bool /*readOnly*/,
+Database DbEngine::OpenDatabase(const std::string& path, LockMode mode, Access /*access*/,
                                 std::string_view connect) const {
     if (!state_) ThrowEmptyReference("OpenDatabase", "engine");
     CheckConnect(connect);
     auto database = std::make_shared<DatabaseState>();
-    database->lock = state_->locks->Acquire(path, exclusive);
+    database->lock = state_->locks->Acquire(path, mode);
     database->data = std::make_shared<const LoadedDatabase>(
         LoadTablesIsolated(database->lock->Descriptor(), path, state_->limits));
     return Database(std::move(database));

@@ -5,11 +5,14 @@
 #include <string_view>
 
 #include "Database.h"
+#include "FileLock.h"
 
 namespace kestrane::lookup {
 
 struct EngineState;
-class FileLockRegistry;
+
+// What the caller asks for; the engine never writes either way.
+enum class Access { ReadWrite, ReadOnly };
 
 // The database engine: opens lookup database files (Jet 3 and Jet 4). A
 // reference: copies share the engine. A default-constructed DbEngine is
@@ -25,13 +28,13 @@ public:
     static DbEngine Create(std::shared_ptr<FileLockRegistry> locks);
 
     // Opens the database file at path and reads its tables into memory.
-    // exclusive: no other program may open the file while it is open here
-    // (an advisory lock; a file locked by another program fails to open).
-    // readOnly: accepted either way; the engine never writes.
+    // LockMode::Exclusive: no other program may open the file while it is
+    // open here (an advisory lock; a file locked by another program fails to
+    // open). access: accepted either way.
     // connect: empty or ";pwd=" (no password); anything else is rejected.
     // Throws DatabaseError with a readable message when the file is
     // missing, locked, damaged or not a database.
-    Database OpenDatabase(const std::string& path, bool exclusive, bool readOnly, std::string_view connect) const;
+    Database OpenDatabase(const std::string& path, LockMode mode, Access access, std::string_view connect) const;
 
     bool IsEmpty() const { return !state_; }
 

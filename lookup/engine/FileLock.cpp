@@ -33,10 +33,10 @@ int OpenForReading(const std::string& path) {
     return fd;
 }
 
-void LockOrThrow(int fd, bool exclusive, const std::string& path) {
+void LockOrThrow(int fd, LockMode mode, const std::string& path) {
     int result;
     do {
-        result = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        result = ::flock(fd, (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0) return;
     if (errno == EWOULDBLOCK) CannotOpen(path, "it is in use by another program");
@@ -45,7 +45,7 @@ void LockOrThrow(int fd, bool exclusive, const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path, bool exclusive) {
+std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path, LockMode mode) {
     UniqueDescriptor file(OpenForReading(path));
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) CannotOpen(path, std::strerror(errno));
@@ -57,11 +57,11 @@ std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path, boo
     const std::lock_guard<std::mutex> guard(mutex_);
     std::erase_if(locks_, [](const auto& entry) { return entry.second.expired(); });
     if (std::shared_ptr<FileLock> held = locks_[identity].lock()) {
-        if (exclusive && !held->Exclusive()) CannotOpen(path, "it is already open for shared use");
+        if (mode == LockMode::Exclusive && !held->Exclusive()) CannotOpen(path, "it is already open for shared use");
         return held;
     }
-    LockOrThrow(file.Get(), exclusive, path);
-    auto lock = std::make_shared<FileLock>(std::move(file), exclusive);
+    LockOrThrow(file.Get(), mode, path);
+    auto lock = std::make_shared<FileLock>(std::move(file), mode);
     locks_[identity] = lock;
     return lock;
 }

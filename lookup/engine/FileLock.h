@@ -10,19 +10,21 @@
 
 namespace kestrane::lookup {
 
-// An open database file with an advisory lock (flock) on it: exclusive, so
-// that no other program can open it while it is held, or shared. The lock
-// goes with the descriptor when the object is destroyed.
+// Exclusive: no other program can open the file while the lock is held.
+enum class LockMode { Shared, Exclusive };
+
+// An open database file with an advisory lock (flock) on it. The lock goes
+// with the descriptor when the object is destroyed.
 class FileLock {
 public:
-    FileLock(UniqueDescriptor fd, bool exclusive) : fd_(std::move(fd)), exclusive_(exclusive) {}
+    FileLock(UniqueDescriptor fd, LockMode mode) : fd_(std::move(fd)), mode_(mode) {}
 
     int Descriptor() const { return fd_.Get(); }
-    bool Exclusive() const { return exclusive_; }
+    bool Exclusive() const { return mode_ == LockMode::Exclusive; }
 
 private:
     UniqueDescriptor fd_;  // closing the last descriptor releases the lock
-    bool exclusive_;
+    LockMode mode_;
 };
 
 // The locks that one program holds. A program that opens a file it has
@@ -35,7 +37,7 @@ public:
     // lock on the same file. Throws DatabaseError with a readable message
     // when the file is missing, unreadable, not a plain file, or locked by
     // another program.
-    std::shared_ptr<FileLock> Acquire(const std::string& path, bool exclusive);
+    std::shared_ptr<FileLock> Acquire(const std::string& path, LockMode mode);
 
 private:
     using FileIdentity = std::pair<unsigned long long, unsigned long long>;  // device, inode

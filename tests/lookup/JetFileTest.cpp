@@ -28,7 +28,7 @@ using testing::WriteLookup;
 using testing::WriteSomeLookup;
 
 Database Open(const std::string& path, const std::shared_ptr<FileLockRegistry>& locks = nullptr) {
-    return DbEngine::Create(locks).OpenDatabase(path, true, false, ";pwd=");
+    return DbEngine::Create(locks).OpenDatabase(path, LockMode::Exclusive, Access::ReadWrite, ";pwd=");
 }
 
 std::string EveryByteButNul() {

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kestrane::lookup;
     const InputFile file(data, size);
     try {
-        const Database db = DbEngine::Create(nullptr).OpenDatabase(file.Path(), true, false, ";pwd=");
+        const Database db = DbEngine::Create(nullptr).OpenDatabase(file.Path(), LockMode::Exclusive, Access::ReadWrite, ";pwd=");
         RunLookupQueries(db);
         db.Close();
     } catch (const DatabaseError&) {

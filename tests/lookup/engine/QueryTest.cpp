@@ -231,7 +231,7 @@ TEST(EmptyReference, EveryOperationFailsWithAClearError) {
     const Recordset result;
     const Field field;
     const std::vector<std::function<void()>> uses = {
-        [&] { engine.OpenDatabase("/tmp/lookup.mdb", true, false, ";pwd="); },
+        [&] { engine.OpenDatabase("/tmp/lookup.mdb", LockMode::Exclusive, Access::ReadWrite, ";pwd="); },
         [&] { database.OpenRecordSet("Select * from Alias"); },
         [&] { database.Close(); },
         [&] { result.RecordCount(); },
