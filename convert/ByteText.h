@@ -7,10 +7,7 @@
 namespace kestrane {
 
 // Text in this program is single bytes; these helpers never look past ASCII.
-
-// Changes only the letters a to z.
-inline char UpperAsciiByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-std::string UpperAscii(std::string_view text);
+// Letter case: AsciiLetters.h.
 
 // Removes leading and trailing bytes with a value from 0 to 32.
 std::string_view TrimControlAndBlanks(std::string_view text);

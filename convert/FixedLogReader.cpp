@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "AdifText.h"
+#include "AsciiLetters.h"
 #include "BufferedSource.h"
 #include "ByteText.h"
 #include "MonthDay.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "ByteText.h"
+#include "AsciiLetters.h"
 
 namespace kestrane {
 

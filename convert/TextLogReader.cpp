@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "AdifText.h"
+#include "AsciiLetters.h"
 #include "ByteText.h"
 #include "ColumnList.h"
 #include "ConversionError.h"

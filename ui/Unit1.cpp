@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "AsciiLetters.h"
 #include "ConverterCore.h"
 #include "ErrorText.h"
 #include "OperatorEdit.h"
@@ -36,9 +37,7 @@ constexpr int kFontPointSize = 8;
 // characters and accented letters pass as typed.
 QString WithUpperCaseLetters(QString text) {
     for (QChar& character : text) {
-        if (character >= QLatin1Char('a') && character <= QLatin1Char('z')) {
-            character = QChar(character.unicode() - 32);
-        }
+        if (character.unicode() < 0x80) character = QChar(UpperAsciiByte(static_cast<char>(character.unicode())));
     }
     return text;
 }

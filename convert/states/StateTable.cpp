@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "AdifText.h"
-#include "ByteText.h"
+#include "AsciiLetters.h"
 #include "ConversionError.h"
 #include "SystemFile.h"
 

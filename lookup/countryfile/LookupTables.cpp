@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "AsciiLetters.h"
 #include "CountryFileError.h"
 #include "PrefixToken.h"
 
@@ -12,13 +13,7 @@ namespace {
 
 // The lookup engine compares text ignoring ASCII letter case, so prefixes
 // that differ only in case are the same prefix.
-std::string CaseKey(std::string_view text) {
-    std::string key(text);
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return key;
-}
+std::string CaseKey(std::string_view text) { return UpperAscii(text); }
 
 bool IsPartOfAnotherEntity(const CountryEntity& entity) { return entity.primaryPrefix.starts_with('*'); }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "AsciiLetters.h"
+
 namespace kestrane::lookup {
 
 // Text comparison as the lookup database does it: only the ASCII letters
@@ -10,7 +12,7 @@ namespace kestrane::lookup {
 // as it stands.
 
 // Inline: every query folds and compares a few dozen bytes.
-inline char FoldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char FoldAsciiCase(char c) { return LowerAsciiByte(c); }
 
 inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "AsciiLetters.h"
 #include "JetColumnLayout.h"
 
 namespace kestrane::jet {
@@ -15,14 +16,6 @@ namespace {
 constexpr std::size_t kMaxNameLength = 64;
 constexpr std::string_view kForbiddenNameCharacters = ".!`[]";
 constexpr std::string_view kSystemPrefix = "MSYS";
-
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 void CheckName(std::string_view name, const std::string& what) {
     if (name.empty() || name.size() > kMaxNameLength) {

@@ -1,6 +1,6 @@
 #include "PortablePart.h"
 
-#include "ByteText.h"
+#include "AsciiLetters.h"
 
 namespace kestrane {
 namespace {

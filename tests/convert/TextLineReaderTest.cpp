@@ -5,8 +5,8 @@
 
 #include "SystemFile.h"
 #include "TempDir.h"
-#include "TextLineReader.h"
 #include "TestName.h"
+#include "TextLineReader.h"
 
 namespace kestrane {
 namespace {
