@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ChildProcess.h"
-
 namespace kestrane::cli {
 
 std::vector<std::string> Words(std::string_view text) {
@@ -21,14 +19,7 @@ CommandResult RunCli(const std::vector<std::string>& arguments, const testing::T
                      const std::string& stdinPath) {
     std::vector<std::string> argv = {"timeout", "-k", "5", "120", KESTRANE_CLI_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const ChildStreams streams{stdinPath, dir.File("stdout.txt"), dir.File("stderr.txt")};
-    ChildProcess child(argv, streams, kNoLimits);
-    const ChildExit end = child.Wait();
-    CommandResult result;
-    result.exitCode = end.exited ? end.code : -1;
-    result.out = testing::ReadBytes(streams.stdoutPath);
-    result.err = testing::ReadBytes(streams.stderrPath);
-    return result;
+    return testing::RunToEnd(argv, dir, stdinPath);
 }
 
 }  // namespace kestrane::cli

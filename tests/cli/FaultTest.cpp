@@ -30,6 +30,13 @@
 namespace kestrane::cli {
 namespace {
 
+using testing::ChildExit;
+using testing::ChildLimits;
+using testing::ChildProcess;
+using testing::ChildStreams;
+using testing::ChildrenMeetPermissions;
+using testing::kChildSetupFailed;
+
 namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::TempDir;

@@ -26,6 +26,10 @@
 namespace kestrane::cli {
 namespace {
 
+using testing::ChildProcess;
+using testing::ChildStreams;
+using testing::kNoLimits;
+
 namespace fs = std::filesystem;
 using testing::FileExists;
 using testing::ReadBytes;

@@ -21,6 +21,11 @@
 namespace kestrane::cli {
 namespace {
 
+using testing::ChildExit;
+using testing::ChildProcess;
+using testing::ChildStreams;
+using testing::kNoLimits;
+
 using testing::TempDir;
 
 constexpr const char* kDebianCountryFile = "/usr/share/hamradio-files/cty.csv";

@@ -44,7 +44,7 @@ TEST(OpenLog, ShowsBothDialogsAsTheWindowDefinesThem) {
 
 TEST(OpenLog, CancelledOpenDialogChangesNothingAndLeavesTheLookupAlone) {
     // Without lookup.mdb, touching the lookup would show a message.
-    WindowDriver driver(LookupFixture::Missing);
+    WindowDriver driver(LookupDatabase::Missing);
     driver.CancelOpen();
 
     EXPECT_TRUE(driver.Dialogs().saveDialogsShown.empty());
@@ -55,7 +55,7 @@ TEST(OpenLog, CancelledOpenDialogChangesNothingAndLeavesTheLookupAlone) {
 }
 
 TEST(OpenLog, CancelledSaveDialogKeepsTheOutputAndStillOpensTheLookup) {
-    WindowDriver driver(LookupFixture::AliasEmpty);
+    WindowDriver driver(LookupDatabase::AliasEmpty);
     driver.ChooseEverything(driver.LogFile("first.txt"), driver.LogFile("first.adif"), "w");
     driver.ChooseSourceCancelSave(driver.LogFile("second.txt"));
 
@@ -68,7 +68,7 @@ TEST(OpenLog, CancelledSaveDialogKeepsTheOutputAndStillOpensTheLookup) {
 }
 
 TEST(OpenLog, EmptyLookupTableGivesThePlainMessageAndTheWindowStaysUsable) {
-    WindowDriver driver(LookupFixture::AliasEmpty);
+    WindowDriver driver(LookupDatabase::AliasEmpty);
     driver.ChooseEverything(driver.LogFile("qso.txt"), driver.LogFile("out.adif"), "w");
 
     ASSERT_EQ(driver.Dialogs().messages.size(), 1u);
@@ -81,7 +81,7 @@ TEST(OpenLog, EmptyLookupTableGivesThePlainMessageAndTheWindowStaysUsable) {
 }
 
 TEST(OpenLog, MissingLookupDatabaseSaysWhyAndEndsTheApplication) {
-    WindowDriver driver(LookupFixture::Missing);
+    WindowDriver driver(LookupDatabase::Missing);
     driver.Dialogs().openAnswers.push_back(driver.LogFile("qso.txt"));
     driver.Dialogs().saveAnswers.push_back(driver.LogFile("out.adif"));
 

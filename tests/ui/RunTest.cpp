@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Window, ReportTest, ::testing::Values(true, false),
                          });
 
 TEST(Run, RunWithoutProblemsShowsNoMessageAndCountsEveryRecord) {
-    WindowDriver driver(LookupFixture::Available, "USA=Texas\r\n");
+    WindowDriver driver(LookupDatabase::Available, "USA=Texas\r\n");
     std::vector<std::string> calls(300, "W1AW");
     calls.push_back("DL1XYZ");
     WriteBytes(driver.LogFile("qso.txt").toStdString(), LogOf(calls));

@@ -17,9 +17,9 @@ const std::vector<CountryRow> kCountries = {
     {"K", 291, "United States"}, {"DL", 230, "Germany"}, {"KH6", 110, "Hawaii"}};
 const std::vector<AliasRow> kAliases = {{"K", "K"}, {"W", "K"}, {"N", "K"}, {"DL", "DL"}, {"KH6", "KH6"}};
 
-void WriteLookup(LookupFixture lookup, const std::string& path) {
-    if (lookup == LookupFixture::Available) WriteLookupDatabase(path, kAliases, kCountries);
-    if (lookup == LookupFixture::AliasEmpty) WriteLookupDatabase(path, {}, kCountries);
+void WriteLookup(LookupDatabase lookup, const std::string& path) {
+    if (lookup == LookupDatabase::Available) WriteLookupDatabase(path, kAliases, kCountries);
+    if (lookup == LookupDatabase::AliasEmpty) WriteLookupDatabase(path, {}, kCountries);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ CurrentFolderScope::~CurrentFolderScope() {
     std::filesystem::current_path(saved_, ignored);
 }
 
-WindowDriver::WindowDriver(LookupFixture lookup, const std::optional<std::string>& statesText)
+WindowDriver::WindowDriver(LookupDatabase lookup, const std::optional<std::string>& statesText)
     : startFolder_(dir_.path()) {
     WriteLookup(lookup, dir_.File("lookup.mdb"));
     if (statesText) WriteBytes(dir_.File("States.txt"), *statesText);

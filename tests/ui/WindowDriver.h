@@ -27,14 +27,14 @@ private:
     std::filesystem::path saved_;
 };
 
-enum class LookupFixture { Available, AliasEmpty, Missing };
+enum class LookupDatabase { Available, AliasEmpty, Missing };
 
 // The main window started in a fresh start-up folder, shown headless, with
 // its dialogs scripted, and the user's gestures as real mouse and key
 // events. Logs and outputs go to the folder's "logs" subfolder.
 class WindowDriver {
 public:
-    explicit WindowDriver(LookupFixture lookup = LookupFixture::Available,
+    explicit WindowDriver(LookupDatabase lookup = LookupDatabase::Available,
                           const std::optional<std::string>& statesText = std::nullopt);
     ~WindowDriver();
 

@@ -1,33 +1,16 @@
 // The mdbtools command-line export reads the writer's files as well: it is
 // what people reach for to inspect a lookup database by hand.
 
-#include <array>
-#include <cstdio>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "JetWriter.h"
 #include "TempDir.h"
 
 namespace kestrane::jet {
 namespace {
-
-struct PipeCloser {
-    void operator()(FILE* pipe) const { ::pclose(pipe); }
-};
-
-std::string RunAndCapture(const std::string& command) {
-    std::unique_ptr<FILE, PipeCloser> pipe(::popen(command.c_str(), "r"));
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) output.append(buffer.data(), read);
-    return output;
-}
 
 TEST(MdbExport, ExportsTheWrittenRowsAsCsv) {
     testing::TempDir dir;
@@ -42,7 +25,7 @@ TEST(MdbExport, ExportsTheWrittenRowsAsCsv) {
 
     // Text is quoted with inner quotes doubled, NULL is empty, and text
     // comes out as UTF-8.
-    EXPECT_EQ(RunAndCapture("mdb-export '" + path + "' Alias"),
+    EXPECT_EQ(testing::RunToEnd({"mdb-export", path, "Alias"}, dir).out,
               "pfx,cid,n\n"
               "\"KH6\",\"KH6\",110\n"
               "\"say \"\"hi\"\"\",,-2147483648\n"
@@ -55,7 +38,7 @@ TEST(MdbExport, ListsOnlyTheUserTables) {
     const std::string path = dir.File("tables.mdb");
     WriteJet4Database(path, {Table{"C_List", {{"CID", ColumnType::Text}}, {}},
                              Table{"Alias", {{"pfx", ColumnType::Text}}, {}}});
-    EXPECT_EQ(RunAndCapture("mdb-tables -1 '" + path + "'"), "C_List\nAlias\n");
+    EXPECT_EQ(testing::RunToEnd({"mdb-tables", "-1", path}, dir).out, "C_List\nAlias\n");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace kestrane::cli {
+namespace kestrane::testing {
 namespace {
 
 ChildExit Decode(int status) {
@@ -84,13 +84,6 @@ bool ChildProcess::Pause() {
     return false;
 }
 
-std::optional<ChildExit> ChildProcess::Poll() {
-    if (ended_) return ended_;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) ended_ = Decode(status);
-    return ended_;
-}
-
 void ChildProcess::Resume() { ::kill(pid_, SIGCONT); }
 
 ChildExit ChildProcess::Wait() {
@@ -114,4 +107,15 @@ bool ChildrenMeetPermissions(const std::vector<std::string>& argv) {
     return end.exited && end.code == 0;
 }
 
-}  // namespace kestrane::cli
+CommandResult RunToEnd(const std::vector<std::string>& argv, const TempDir& dir, const std::string& stdinPath) {
+    const ChildStreams streams{stdinPath, dir.File("stdout.txt"), dir.File("stderr.txt")};
+    ChildProcess child(argv, streams, kNoLimits);
+    const ChildExit end = child.Wait();
+    CommandResult result;
+    result.exitCode = end.exited ? end.code : -1;
+    result.out = ReadBytes(streams.stdoutPath);
+    result.err = ReadBytes(streams.stderrPath);
+    return result;
+}
+
+}  // namespace kestrane::testing

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace kestrane::cli {
+#include "TempDir.h"
+
+namespace kestrane::testing {
 
 // What a child runs without. Tests run as root in CI, and root ignores file
 // permissions; a child that should meet a read-only folder therefore drops
@@ -53,9 +55,6 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t Pid() const { return pid_; }
-    // The child's end if it has ended, without waiting.
-    std::optional<ChildExit> Poll();
     // Stops the child (SIGSTOP); false when it has already ended, whose end
     // is then kept for Wait.
     bool Pause();
@@ -72,4 +71,15 @@ private:
 // (the build folder may lie where nobody cannot reach).
 bool ChildrenMeetPermissions(const std::vector<std::string>& argv);
 
-}  // namespace kestrane::cli
+struct CommandResult {
+    int exitCode = -1;  // -1: ended by a signal
+    std::string out;
+    std::string err;
+};
+
+// Runs argv as a child process to its end, its standard input reading
+// stdinPath; what it prints is collected through files in dir.
+CommandResult RunToEnd(const std::vector<std::string>& argv, const TempDir& dir,
+                       const std::string& stdinPath = "/dev/null");
+
+}  // namespace kestrane::testing
