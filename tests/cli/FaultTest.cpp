@@ -233,7 +233,13 @@ struct DeletedSourceCase {
 
 void PrintTo(const DeletedSourceCase& c, std::ostream* out) { *out << c.name; }
 
-class SourceDeletedDuringRun : public FaultTest, public ::testing::WithParamInterface<DeletedSourceCase> {};
+class SourceDeletedDuringRun : public FaultTest, public ::testing::WithParamInterface<DeletedSourceCase> {
+protected:
+    // Runs the command and deletes its source as soon as the run has read
+    // from it. Empty when the run ended before the test could stop it: the
+    // attempt then says nothing, and the source is still there.
+    std::optional<RunResult> RunDeletingTheSourceOnItsFirstRead();
+};
 
 // Tells when a file is first read, through inotify: the test sleeps until
 // then instead of polling.
@@ -258,9 +264,24 @@ private:
     int fd_;
 };
 
-// Large enough that the run is still reading when the test, woken by the
-// first read, stops it: the source is many times the reader's 64 KiB block.
-constexpr int kLargeContacts = 20000;
+// Large enough that the run is nearly always still reading when the test,
+// woken by the first read, stops it: the source is many times the reader's
+// 64 KiB block.
+constexpr int kLargeContacts = 50000;
+constexpr int kAttempts = 3;
+
+std::optional<RunResult> SourceDeletedDuringRun::RunDeletingTheSourceOnItsFirstRead() {
+    const std::string errFile = dir.File("stderr.txt");
+    const FirstRead sourceRead(source);
+    ChildLimits watched = Limits();
+    watched.lowPriority = true;
+    ChildProcess child(ConvertArgs(dir.File("data"), Output()), ChildStreams{.stderrPath = errFile}, watched);
+    if (!sourceRead.Wait(std::chrono::seconds(60))) throw std::runtime_error("the run never read its source");
+    if (!child.Pause()) return std::nullopt;
+    fs::remove(source);
+    child.Resume();
+    return RunResult{child.Wait(), ReadBytes(errFile)};
+}
 
 // Linux keeps a deleted file readable through the descriptor that the run
 // holds: the run either completes from it or stops with a message naming the
@@ -271,18 +292,8 @@ TEST_P(SourceDeletedDuringRun, CompletesOrNamesTheSourceAndTheNextRunIsClean) {
     RunReference();
 
     std::optional<RunResult> run;
-    {
-        const std::string errFile = dir.File("stderr.txt");
-        const FirstRead sourceRead(source);
-        ChildLimits watched = Limits();
-        watched.lowPriority = true;
-        ChildProcess child(ConvertArgs(dir.File("data"), Output()), ChildStreams{.stderrPath = errFile}, watched);
-        ASSERT_TRUE(sourceRead.Wait(std::chrono::seconds(60))) << "the run never read its source";
-        ASSERT_TRUE(child.Pause()) << "the run ended before its source could be deleted; make the source larger";
-        fs::remove(source);
-        child.Resume();
-        run = RunResult{child.Wait(), ReadBytes(errFile)};
-    }
+    for (int attempt = 0; attempt < kAttempts && !run; ++attempt) run = RunDeletingTheSourceOnItsFirstRead();
+    ASSERT_TRUE(run) << "every run ended before its source could be deleted; make the source larger";
 
     EXPECT_TRUE(run->end.exited) << "ended by signal " << run->end.code;
     if (run->end.code == 0) {

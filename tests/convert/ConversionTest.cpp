@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ConversionFixture.h"
+#include "CurrentFolderScope.h"
 #include "TestName.h"
 
 namespace kestrane::testing {
@@ -149,26 +150,11 @@ TEST_F(ConversionTest, SecondRunWritesFreshFilesAndCountsOnlyItsOwnProblems) {
                                                 "1 record(s) had problems. Review KSTR.ERR file?"));
 }
 
-// Moves the process into another folder and back again, however the test
-// ends, so that later tests start where they expect.
-class CurrentFolderMove {
-public:
-    explicit CurrentFolderMove(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~CurrentFolderMove() { std::filesystem::current_path(previous_); }
-    CurrentFolderMove(const CurrentFolderMove&) = delete;
-    CurrentFolderMove& operator=(const CurrentFolderMove&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
-
 TEST_F(ConversionTest, ProblemFileStaysInTheStartUpFolderWhenTheCurrentFolderChanges) {
     TempDir elsewhere;
     resolver.answers["A1"] = {"", "Could not find country for A1"};
     {
-        const CurrentFolderMove moved(elsewhere.path());
+        const CurrentFolderScope moved(elsewhere.path());
         ConvertText(LineFor("A1"));
     }
     EXPECT_EQ(Problems(), "Could not find country for A1\r\n");

@@ -24,16 +24,6 @@ void WriteLookup(LookupDatabase lookup, const std::string& path) {
 
 }  // namespace
 
-CurrentFolderScope::CurrentFolderScope(const std::filesystem::path& folder)
-    : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-}
-
-CurrentFolderScope::~CurrentFolderScope() {
-    std::error_code ignored;
-    std::filesystem::current_path(saved_, ignored);
-}
-
 WindowDriver::WindowDriver(LookupDatabase lookup, const std::optional<std::string>& statesText)
     : startFolder_(dir_.path()) {
     WriteLookup(lookup, dir_.File("lookup.mdb"));

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "CurrentFolderScope.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "Unit1.h"
@@ -14,18 +15,6 @@
 class QRadioButton;
 
 namespace kestrane::testing {
-
-// Makes a folder the process's current folder for as long as it lives.
-class CurrentFolderScope {
-public:
-    explicit CurrentFolderScope(const std::filesystem::path& folder);
-    ~CurrentFolderScope();
-    CurrentFolderScope(const CurrentFolderScope&) = delete;
-    CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
-
-private:
-    std::filesystem::path saved_;
-};
 
 enum class LookupDatabase { Available, AliasEmpty, Missing };
 
