@@ -51,6 +51,9 @@ struct ResolveCase {
 
 void PrintTo(const ResolveCase& c, std::ostream* out) { *out << c.call; }
 
+// Names a case of calls by its call.
+const auto kNamedByCall = [](const auto& info) { return testing::TestNameOf(info.param.call); };
+
 class Resolving : public DxccResolverTest, public ::testing::WithParamInterface<ResolveCase> {};
 
 TEST_P(Resolving, GivesNumberOrProblem) {
@@ -67,8 +70,7 @@ const std::vector<ResolveCase> kPrefixCases = {
     ResolveCase{"ZZ1A", "", ""}, ResolveCase{"XX1A", "", ""}, ResolveCase{"QQ1A", "", ""},
     ResolveCase{"99ZZZ", "", "Could not find country for 99ZZZ"},
     ResolveCase{"", "", "Could not find country for "}};
-INSTANTIATE_TEST_SUITE_P(Prefixes, Resolving, ::testing::ValuesIn(kPrefixCases),
-    [](const auto& info) { return testing::TestNameOf(info.param.call); });
+INSTANTIATE_TEST_SUITE_P(Prefixes, Resolving, ::testing::ValuesIn(kPrefixCases), kNamedByCall);
 
 const std::vector<ResolveCase> kPortableCases = {
     ResolveCase{"K1ABC/P", "291", ""}, ResolveCase{"K1ABC/QRP", "291", ""},
@@ -84,8 +86,7 @@ const std::vector<ResolveCase> kPortableCases = {
     ResolveCase{"AB1\\CD2", "", "Could not determine which part of AB1/CD2 to use."},
     ResolveCase{"K1ABC/", "", "Could not determine which part of K1ABC/ to use."},
     ResolveCase{"1\\1", "", "Could not find country for 1\\1"}};
-INSTANTIATE_TEST_SUITE_P(PortableCalls, Resolving, ::testing::ValuesIn(kPortableCases),
-    [](const auto& info) { return testing::TestNameOf(info.param.call); });
+INSTANTIATE_TEST_SUITE_P(PortableCalls, Resolving, ::testing::ValuesIn(kPortableCases), kNamedByCall);
 
 // Whatever a call holds, it is only ever a value to compare.
 const std::vector<ResolveCase> kHostileCases = {
@@ -94,8 +95,7 @@ const std::vector<ResolveCase> kHostileCases = {
     ResolveCase{"DL\"; Select * from C_List", "230", ""},
     ResolveCase{"pfx", "", "Could not find country for pfx"},
     ResolveCase{"F\"\"", "227", ""}};
-INSTANTIATE_TEST_SUITE_P(HostileCalls, Resolving, ::testing::ValuesIn(kHostileCases),
-    [](const auto& info) { return testing::TestNameOf(info.param.call); });
+INSTANTIATE_TEST_SUITE_P(HostileCalls, Resolving, ::testing::ValuesIn(kHostileCases), kNamedByCall);
 
 // Calls far longer than any prefix (the longest, the whole call
 // 3A/4Z5KJ/LH, has 11 bytes): the search starts at the longest pfx and
@@ -106,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ResolveCase{"DL" + kLongTail, "230", ""}, ResolveCase{"KH6" + kLongTail, "110", ""},
                       ResolveCase{"AB" + kLongTail, "", "Ambiguous PFX: AB for AB" + kLongTail},
                       ResolveCase{"3A/4Z5KJ/LH" + kLongTail, "", "Could not find country for 3A/4Z5KJ/LH" + kLongTail},
-                      ResolveCase{"99" + kLongTail, "", "Could not find country for 99" + kLongTail}),
-    [](const auto& info) { return testing::TestNameOf(info.param.call); });
+                      ResolveCase{"99" + kLongTail, "", "Could not find country for 99" + kLongTail}), kNamedByCall);
 
 // Only an empty prefix: every call is longer, and must find nothing rather
 // than answer from the alias result that the open left (the whole table,
@@ -247,8 +246,7 @@ TEST_P(ExactCalls, WholeCallWinsOnlyWhereTheTableExists) {
     EXPECT_EQ(without.problem, GetParam().withoutExact.problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, ExactCalls, ::testing::ValuesIn(kExactCases),
-    [](const auto& info) { return testing::TestNameOf(info.param.call); });
+INSTANTIATE_TEST_SUITE_P(Calls, ExactCalls, ::testing::ValuesIn(kExactCases), kNamedByCall);
 
 TEST_F(ExactCalls, ConnectionTellsWhetherTheTableExists) {
     EXPECT_TRUE(withExact.HasExactCalls());
