@@ -99,7 +99,7 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
     }
 
     const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
-    TerminalObserver observer(err, errIsTerminal);
+    TerminalObserver observer(err, errIsTerminal ? Progress::Shown : Progress::Hidden);
     // Buffered: a big log costs no system call per record. What was
     // converted before an error is still written before it is reported.
     ConverterCore core(dataDir, observer, WriteMode::Buffered);

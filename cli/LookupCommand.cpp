@@ -39,7 +39,7 @@ bool LookupCommand::Chosen() const { return subcommand_->parsed(); }
 
 int LookupCommand::Run(std::istream& in, std::ostream& out, std::ostream& err) const {
     const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
-    TerminalObserver observer(err, false);
+    TerminalObserver observer(err, Progress::Hidden);
     ConverterCore core(dataDir, observer);
     const lookup::LookupOpenResult opened = core.OpenLookup();
     if (opened.status == lookup::LookupStatus::OpenFailed) {

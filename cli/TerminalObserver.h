@@ -8,12 +8,15 @@
 
 namespace kestrane::cli {
 
+// Whether the running count of written records is shown as it grows.
+enum class Progress { Shown, Hidden };
+
 // Shows a run on the terminal: a running count, redrawn at most ten times a
 // second when stderr is a terminal. The batch command asks nothing; it names
 // the problem file in its closing lines instead.
 class TerminalObserver : public RunObserver {
 public:
-    TerminalObserver(std::ostream& err, bool showProgress) : err_(err), showProgress_(showProgress) {}
+    TerminalObserver(std::ostream& err, Progress progress) : err_(err), showProgress_(progress == Progress::Shown) {}
 
     void RecordWritten(std::int32_t count) override;
     bool AskToReviewProblems(const std::string&) override { return false; }

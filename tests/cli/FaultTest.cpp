@@ -116,7 +116,9 @@ public:
                 "--layout", "ver306", "--data-dir", dataDir, source, output};
     }
 
-    ChildLimits Limits() const { return ChildLimits{permissionsApply_, std::nullopt, false}; }
+    ChildLimits Limits() const {
+        return ChildLimits{.dropRoot = permissionsApply_, .maxFileBytes = std::nullopt, .lowPriority = false};
+    }
 
     RunResult Run(const std::string& dataDir, const std::string& output, const ChildLimits& limits) {
         const std::string errFile = dir.File("stderr.txt");
@@ -209,7 +211,8 @@ TEST_P(EnvironmentFault, StopsWithAMessageNamingTheFileAndTheNextRunIsClean) {
     RunReference();
 
     fault.cause(*this);
-    const RunResult faulty = Run(dir.File("data"), Output(), ChildLimits{permissionsApply_, fault.maxFileBytes, false});
+    const ChildLimits limits{.dropRoot = permissionsApply_, .maxFileBytes = fault.maxFileBytes, .lowPriority = false};
+    const RunResult faulty = Run(dir.File("data"), Output(), limits);
     fault.repair(*this);
 
     ASSERT_NE(faulty.end.code, kChildSetupFailed) << "the child could not take on its limits";
@@ -267,8 +270,8 @@ private:
 // Large enough that the run is nearly always still reading when the test,
 // woken by the first read, stops it: the source is many times the reader's
 // 64 KiB block.
-constexpr int kLargeContacts = 50000;
-constexpr int kAttempts = 3;
+constexpr int kLargeContacts = 20000;
+constexpr int kAttempts = 4;
 
 std::optional<RunResult> SourceDeletedDuringRun::RunDeletingTheSourceOnItsFirstRead() {
     const std::string errFile = dir.File("stderr.txt");
