@@ -9,8 +9,8 @@ int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
         // Compare as unsigned bytes so that Latin-1 letters sort after ASCII.
-        const auto x = static_cast<unsigned char>(FoldAsciiCase(a[i]));
-        const auto y = static_cast<unsigned char>(FoldAsciiCase(b[i]));
+        const auto x = static_cast<unsigned char>(LowerAsciiByte(a[i]));
+        const auto y = static_cast<unsigned char>(LowerAsciiByte(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     if (a.size() == b.size()) return 0;
@@ -22,7 +22,7 @@ std::size_t AsciiCaseInsensitiveHash::operator()(std::string_view text) const {
     // tables, and equal for texts that differ only in letter case.
     std::uint64_t hash = 14695981039346656037ULL;
     for (char c : text) {
-        hash ^= static_cast<unsigned char>(FoldAsciiCase(c));
+        hash ^= static_cast<unsigned char>(LowerAsciiByte(c));
         hash *= 1099511628211ULL;
     }
     return static_cast<std::size_t>(hash);

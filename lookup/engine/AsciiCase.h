@@ -12,12 +12,10 @@ namespace kestrane::lookup {
 // as it stands.
 
 // Inline: every query folds and compares a few dozen bytes.
-inline char FoldAsciiCase(char c) { return LowerAsciiByte(c); }
-
 inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAsciiCase(a[i]) != FoldAsciiCase(b[i])) return false;
+        if (LowerAsciiByte(a[i]) != LowerAsciiByte(b[i])) return false;
     }
     return true;
 }
