@@ -10,6 +10,7 @@
 #include "AsciiLetters.h"
 #include "BufferedSource.h"
 #include "ByteText.h"
+#include "Frequency.h"
 #include "MonthDay.h"
 #include "QsoTime.h"
 
@@ -35,24 +36,23 @@ constexpr FieldSpan kTimeOn{8, 4};      // HHMM, blanks or NUL when unknown
 constexpr FieldSpan kCall{13, 11};
 constexpr FieldSpan kName{53, 20};      // overlaps the comment at 68-72
 constexpr FieldSpan kComment{68, 30};
-
+constexpr FieldSpan kFrequency{37, 6};
 constexpr FieldSpan kMode{44, 3};
 
-struct TrimmedField {
+struct TextField {
     std::string_view tag;
     FieldSpan span;
 };
 
-// The fields between the DXCC field and the mode, in output order.
-constexpr std::array<TrimmedField, 4> kFieldsBeforeMode = {{
+// The fields between the DXCC field and the frequency, in output order.
+constexpr std::array<TextField, 3> kFieldsBeforeFrequency = {{
     {"<RST_RCVD:", {25, 3}},
     {"<RST_SENT:", {29, 3}},
     {"<BAND:", {33, 3}},
-    {"<FREQ:", {37, 6}},
 }};
 
 // The fields after the mode, in output order.
-constexpr std::array<TrimmedField, 5> kFieldsAfterMode = {{
+constexpr std::array<TextField, 5> kFieldsAfterMode = {{
     {"<TX_PWR:", {48, 4}},
     {"<NAME:", kName},
     {"<COMMENT:", kComment},
@@ -80,30 +80,38 @@ std::string_view FullMode(std::string_view mode) {
 
 std::string_view Field(std::string_view record, FieldSpan span) { return record.substr(span.first - 1, span.width); }
 
-std::string_view TrimmedValue(std::string_view record, FieldSpan span) {
-    return TrimControlAndBlanks(Field(record, span));
+// A text field holds its value, then NUL bytes where the log ended it, and
+// after them whatever the record held before: stale bytes that are no part
+// of the value. Blanks and control bytes around the value go as well.
+std::string_view TextValue(std::string_view record, FieldSpan span) {
+    std::string_view value = Field(record, span);
+    while (!value.empty() && static_cast<unsigned char>(value.front()) <= 32) value.remove_prefix(1);
+    value = value.substr(0, value.find('\0'));
+    return TrimControlAndBlanks(value);
 }
 
-void AppendTrimmedFields(std::string& record, std::string_view source, const auto& fields) {
-    for (const TrimmedField& field : fields) AppendField(record, field.tag, TrimmedValue(source, field.span));
+void AppendTextFields(std::string& record, std::string_view source, const auto& fields) {
+    for (const TextField& field : fields) AppendField(record, field.tag, TextValue(source, field.span));
 }
 
 void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber, std::string& record) {
     const std::optional<std::string> qsoDate =
         QsoDateValue(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
-    if (!qsoDate) {
+    const std::optional<std::string> timeOn = qsoDate ? AdifTimeValue(Field(source, kTimeOn)) : std::nullopt;
+    const std::string call(TextValue(source, kCall));
+    if (!timeOn || call.empty()) {
         sink.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return;
     }
     sink.BeginRecord(record);
     record.append("<qso_date:8>").append(*qsoDate);
-    AppendField(record, "<time_on:", TimeOnValue(Field(source, kTimeOn)));
-    const std::string call(TrimmedValue(source, kCall));
+    AppendField(record, "<time_on:", *timeOn);
     AppendField(record, "<call:", call);
     sink.AppendDxcc(record, sink.LookupDxcc(call));
-    AppendTrimmedFields(record, source, kFieldsBeforeMode);
-    AppendField(record, "<MODE:", FullMode(TrimmedValue(source, kMode)));
-    AppendTrimmedFields(record, source, kFieldsAfterMode);
+    AppendTextFields(record, source, kFieldsBeforeFrequency);
+    AppendFrequencyField(record, TextValue(source, kFrequency));
+    AppendField(record, "<MODE:", FullMode(TextValue(source, kMode)));
+    AppendTextFields(record, source, kFieldsAfterMode);
     sink.WriteRecord(record);
 }
 

@@ -20,24 +20,54 @@ void AppendTwoDigits(std::string& text, int value) {
     text.push_back(static_cast<char>('0' + value % 10));
 }
 
-}  // namespace
+struct MonthAndDay {
+    int month;
+    int day;
+};
 
-std::optional<std::string> MonthDayValue(std::string_view month, std::string_view day) {
+std::optional<MonthAndDay> ReadMonthDay(std::string_view month, std::string_view day) {
     const std::optional<int> m = TwoDigitGroup(month);
     const std::optional<int> d = TwoDigitGroup(day);
     if (!m || !d || *m < 1 || *m > 12 || *d < 1 || *d > 31) return std::nullopt;
+    return MonthAndDay{*m, *d};
+}
+
+std::string MonthDayText(MonthAndDay date) {
     std::string value;
-    AppendTwoDigits(value, *m);
-    AppendTwoDigits(value, *d);
+    AppendTwoDigits(value, date.month);
+    AppendTwoDigits(value, date.day);
     return value;
+}
+
+}  // namespace
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    switch (month) {
+        case 2: return IsLeapYear(year) ? 29 : 28;
+        case 4:
+        case 6:
+        case 9:
+        case 11: return 30;
+        default: return 31;
+    }
+}
+
+std::optional<std::string> MonthDayValue(std::string_view month, std::string_view day) {
+    const std::optional<MonthAndDay> date = ReadMonthDay(month, day);
+    if (!date) return std::nullopt;
+    return MonthDayText(*date);
 }
 
 std::optional<std::string> QsoDateValue(std::string_view year, std::string_view month, std::string_view day) {
     const std::optional<int> yearGroup = ParseYearGroup(year);
     if (!yearGroup) return std::nullopt;
-    const std::optional<std::string> monthDay = MonthDayValue(month, day);
-    if (!monthDay) return std::nullopt;
-    return std::to_string(FourDigitYear(*yearGroup)).append(*monthDay);
+    const std::optional<MonthAndDay> date = ReadMonthDay(month, day);
+    if (!date) return std::nullopt;
+    const int fullYear = FourDigitYear(*yearGroup);
+    if (date->day > DaysInMonth(fullYear, date->month)) return std::nullopt;
+    return std::to_string(fullYear).append(MonthDayText(*date));
 }
 
 }  // namespace kestrane

@@ -14,9 +14,15 @@ namespace kestrane {
 // instead of written as an impossible date.
 std::optional<std::string> MonthDayValue(std::string_view month, std::string_view day);
 
+// Gregorian calendar: February has 29 days in leap years only.
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+
 // The ADIF date "YYYYMMDD" from a log's three 2-byte groups: the year group
-// as ParseYearGroup reads it (40-99 are 19xx), month and day as above.
-// Empty when the groups are no date.
+// as ParseYearGroup reads it (40-99 are 19xx), month and day as above, and
+// the day must exist in that month of that year (no 29 February 1999, no
+// 31 April): importers drop the date, or the whole contact, of a day that
+// never was. Empty when the groups are no such date.
 std::optional<std::string> QsoDateValue(std::string_view year, std::string_view month, std::string_view day);
 
 }  // namespace kestrane

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrane {
 
-// The ADIF time of a contact from the time a log holds. Logs and the
-// spreadsheets that edit them drop leading zeros ("905") or write colons
-// ("14:32"), and importers read only HHMM or HHMMSS; so the value is
-// trimmed, 1 to 3 digits are padded to four ("905" -> "0905"), H:MM, HH:MM
-// and HH:MM:SS lose their colons with the hours padded to two digits
-// ("9:05" -> "0905"), and anything else is kept as it stands (the field's
-// length is always measured, never assumed).
-std::string TimeOnValue(std::string_view sourceTime);
+// The ADIF time ("HHMM", "HHMMSS", or empty for an unknown time) from the
+// time a log holds; nothing when the text is no time of day. Logs and the
+// spreadsheets that edit them drop leading zeros ("905"), write separators
+// ("14:32", "9.05", "9:05:10") or mark UTC ("1200Z"), while importers read
+// only HHMM or HHMMSS and refuse the whole contact for anything else. So the
+// value is trimmed (bytes 0-32), one trailing Z or z goes and the rest is
+// trimmed again; H:MM, HH:MM, H:MM:SS and HH:MM:SS, with ":" or "." as the
+// one separator, lose their separators with the hours padded to two digits;
+// 1 to 3 digits are padded to four ("905" -> "0905"). What results must be
+// empty or a real time: hours 00-23, minutes and seconds 00-59.
+std::optional<std::string> AdifTimeValue(std::string_view sourceTime);
 
 }  // namespace kestrane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace kestrane {
 namespace {
@@ -10,6 +11,7 @@ constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = '\x1a';
 constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The position of the first line feed, carriage return or Ctrl-Z in
 // [from, to), or to. Three vectorised byte searches, each bounded by the
@@ -30,6 +32,14 @@ TextLineReader::TextLineReader(SystemFile& source) : source_(source), buffer_(kB
 bool TextLineReader::Refill() {
     position_ = 0;
     length_ = source_.Read(buffer_.data(), buffer_.size());
+    if (atStart_) {
+        atStart_ = false;
+        // Editors that save UTF-8 put a byte-order mark in front; it is no
+        // part of the first contact. A block holds all of the file's first
+        // bytes, since a read fills it unless the file ends.
+        if (std::string_view(buffer_.data(), length_).starts_with(kByteOrderMark)) position_ = kByteOrderMark.size();
+        if (position_ == length_) return Refill();
+    }
     return length_ > 0;
 }
 

@@ -11,7 +11,8 @@ namespace kestrane {
 // - a line is the bytes up to the next LF; every CR is left out of the text;
 // - the end of the data also ends a line, so a final line break makes no
 //   further empty line;
-// - a Ctrl-Z anywhere ends the data; the text before it is still its line.
+// - a Ctrl-Z anywhere ends the data; the text before it is still its line;
+// - a UTF-8 byte-order mark at the very start is skipped.
 // The source itself is read in large blocks.
 class TextLineReader {
 public:
@@ -36,6 +37,7 @@ private:
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    bool atStart_ = true;
     bool dataEnded_ = false;
     std::size_t lineLength_ = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "AdifText.h"
 #include "AsciiLetters.h"
@@ -10,16 +12,23 @@
 #include "ColumnList.h"
 #include "ConversionError.h"
 #include "DateColumn.h"
+#include "Frequency.h"
 #include "QsoTime.h"
 #include "TextLineReader.h"
 
 namespace kestrane {
 namespace {
 
-// Columns 3 to 9, the same in both layouts.
-constexpr std::array<std::string_view, 7> kCommonTags = {
-    "<RST_RCVD:", "<RST_SENT:", "<BAND:", "<FREQ:", "<MODE:", "<TX_PWR:", "<NAME:"};
-constexpr std::size_t kFirstCommonColumn = 3;
+struct ColumnField {
+    std::string_view tag;
+    std::size_t column;
+};
+
+// Columns 3 to 9, the same in both layouts; the frequency (column 6) sits
+// between these two groups.
+constexpr std::array<ColumnField, 3> kFieldsBeforeFrequency = {{{"<RST_RCVD:", 3}, {"<RST_SENT:", 4}, {"<BAND:", 5}}};
+constexpr std::size_t kFrequencyColumn = 6;
+constexpr std::array<ColumnField, 3> kFieldsAfterFrequency = {{{"<MODE:", 7}, {"<TX_PWR:", 8}, {"<NAME:", 9}}};
 constexpr std::size_t kStateKeyColumn = 17;
 
 // How many columns a line needs to be converted: 12 without a layout, 19
@@ -41,10 +50,21 @@ void AppendQslSent(std::string& record, const std::string& column) {
     }
 }
 
+void AppendColumnFields(std::string& record, const ColumnList& columns, const auto& fields) {
+    for (const ColumnField& field : fields) AppendField(record, field.tag, columns[field.column]);
+}
+
+// The time off is no key of the contact: a value that is no time is kept as
+// logged rather than costing the record.
+void AppendTimeOff(std::string& record, const std::string& column) {
+    const std::optional<std::string> time = AdifTimeValue(column);
+    AppendField(record, "<TIME_OFF:", time ? std::string_view(*time) : std::string_view(column));
+}
+
 void AppendOtherFields(std::string& record, const ColumnList& columns) {
     AppendField(record, "<COMMENT:", columns[10]);
     AppendField(record, "<NOTES:", columns[11]);
-    AppendField(record, "<TIME_OFF:", columns[16]);
+    AppendTimeOff(record, columns[16]);
     AppendQslSent(record, columns[17]);
     AppendField(record, "<QSL_RCVD:", columns[18]);
     AppendField(record, "<COUNTRY:", columns[20]);
@@ -68,18 +88,34 @@ struct RecordBuffers {
     std::string scratch;
 };
 
-void ConvertLine(RecordSink& sink, const RunChoices& choices, const ColumnList& columns,
-                 const std::string& qsoDate, RecordBuffers& buffers) {
+// The date and time of a line that is a contact: enough columns, a
+// calendar date, a time of day or none, and a call.
+struct ContactStart {
+    std::string qsoDate;
+    std::string timeOn;
+};
+
+std::optional<ContactStart> CheckContact(const ColumnList& columns, std::size_t needed, DateOrder order) {
+    if (columns.size() < needed) return std::nullopt;
+    std::optional<std::string> qsoDate = QsoDateValue(columns[0], order);
+    if (!qsoDate) return std::nullopt;
+    std::optional<std::string> timeOn = AdifTimeValue(columns[1]);
+    if (!timeOn || TrimControlAndBlanks(columns[2]).empty()) return std::nullopt;
+    return ContactStart{std::move(*qsoDate), std::move(*timeOn)};
+}
+
+void ConvertLine(RecordSink& sink, const RunChoices& choices, const ColumnList& columns, const ContactStart& start,
+                 RecordBuffers& buffers) {
     std::string& record = buffers.record;
     sink.BeginRecord(record);
-    record.append("<QSO_DATE:8>").append(qsoDate);
-    AppendField(record, "<TIME_ON:", TimeOnValue(columns[1]));
+    record.append("<QSO_DATE:8>").append(start.qsoDate);
+    AppendField(record, "<TIME_ON:", start.timeOn);
     const DxccLookup found = sink.LookupDxcc(columns[2]);
     AppendField(record, "<CALL:", columns[2]);
     const std::string number = sink.AppendDxcc(record, found);
-    for (std::size_t i = 0; i < kCommonTags.size(); ++i) {
-        AppendField(record, kCommonTags[i], columns[kFirstCommonColumn + i]);
-    }
+    AppendColumnFields(record, columns, kFieldsBeforeFrequency);
+    AppendFrequencyField(record, columns[kFrequencyColumn]);
+    AppendColumnFields(record, columns, kFieldsAfterFrequency);
     if (choices.layout == Layout::Other) {
         AppendOtherFields(record, columns);
     } else if (choices.layout == Layout::Ver306) {
@@ -115,10 +151,8 @@ void ConvertTextLog(RecordSink& sink) {
             continue;
         }
         columns.Split(line);
-        const std::optional<std::string> qsoDate =
-            columns.size() >= needed ? QsoDateValue(columns[0], *choices.dateOrder) : std::nullopt;
-        if (qsoDate) {
-            ConvertLine(sink, choices, columns, *qsoDate, buffers);
+        if (const std::optional<ContactStart> start = CheckContact(columns, needed, *choices.dateOrder)) {
+            ConvertLine(sink, choices, columns, *start, buffers);
         } else {
             sink.LogProblem("Bad input record : " + line);
         }

@@ -70,13 +70,38 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"ab/cd/ef", DateOrder::MMDDYY, nullptr},
                       DateCase{"01/02/7 ", DateOrder::MMDDYY, nullptr},
                       DateCase{"6/15/07", DateOrder::MMDDYY, nullptr},
-                      DateCase{"06/15/2007", DateOrder::MMDDYY, nullptr}),
+                      DateCase{"06/15/2007", DateOrder::MMDDYY, nullptr},
+                      // The day must exist in its month and year.
+                      DateCase{"02/29/00", DateOrder::MMDDYY, "20000229"},
+                      DateCase{"02/29/04", DateOrder::MMDDYY, "20040229"},
+                      DateCase{"29.02.96", DateOrder::DDMMYY, "19960229"},
+                      DateCase{"02/29/99", DateOrder::MMDDYY, nullptr},
+                      DateCase{"02/29/23", DateOrder::MMDDYY, nullptr},
+                      DateCase{"02/30/00", DateOrder::MMDDYY, nullptr},
+                      DateCase{"02/28/99", DateOrder::MMDDYY, "19990228"},
+                      DateCase{"04/31/01", DateOrder::MMDDYY, nullptr},
+                      DateCase{"06/31/01", DateOrder::MMDDYY, nullptr},
+                      DateCase{"09/31/01", DateOrder::MMDDYY, nullptr},
+                      DateCase{"11/31/01", DateOrder::MMDDYY, nullptr},
+                      DateCase{"11/30/01", DateOrder::MMDDYY, "20011130"},
+                      DateCase{"01-31-01", DateOrder::MMDDYY, "20010131"},
+                      DateCase{"01-04-31", DateOrder::YYDDMM, nullptr}),
     [](const auto& info) { return testing::TestNameOf(info.param.column) + "_" + OrderName(info.param.order); });
 
 TEST(MonthDay, NulBeforeADigitStandsForAZeroToo) {
     EXPECT_EQ(MonthDayValue(std::string_view("\0" "8", 2), std::string_view("\0" "5", 2)), "0805");
     EXPECT_EQ(MonthDayValue(std::string_view("8\0", 2), "05"), std::nullopt);
     EXPECT_EQ(MonthDayValue("8", "05"), std::nullopt);
+}
+
+TEST(Calendar, LeapYearsFollowTheGregorianRule) {
+    EXPECT_TRUE(IsLeapYear(2000));
+    EXPECT_TRUE(IsLeapYear(2024));
+    EXPECT_FALSE(IsLeapYear(1900));
+    EXPECT_FALSE(IsLeapYear(2023));
+    EXPECT_EQ(DaysInMonth(1900, 2), 28);
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(DaysInMonth(2023, 12), 31);
 }
 
 TEST(YearGroup, AcceptsLeadingSpacesAndASignOnly) {

@@ -101,11 +101,41 @@ TEST_F(ConversionTest, FixedUnusedPositionsNeverReachTheOutput) {
     EXPECT_EQ(Output(), kFixedHeader + ExpectedRecord("2005", "K1ABC"));
 }
 
-TEST_F(ConversionTest, FixedBlankCallIsStillResolved) {
-    resolver.answers[""] = {"", "Could not find country for "};
-    ConvertFixed(DatFile({Contact("05", "")}));
-    EXPECT_THAT(Output(), HasSubstr("<call:0><DXCC:0><RST_RCVD:3>599"));
-    EXPECT_EQ(Problems(), "Could not find country for \r\n");
+// A text field ends at its first NUL byte after the value: what follows is
+// left over from an earlier record and would put NUL bytes into the output,
+// which importers answer by dropping the contact.
+TEST_F(ConversionTest, FixedTextValuesEndAtTheirFirstNulByte) {
+    DatRecord record = Contact("05", "");
+    record.Put(13, std::string("K1AB\0XYZ\0\0\0\0", 11)).Put(25, std::string("\0" "59\0", 3));
+    record.Put(53, std::string("Ed\0\0\0\0\0\0\0stale", 14)).Put(73, std::string(" \0 Nice\0QSO", 12));
+    record.Put(44, std::string("RT\0", 3));
+    ConvertFixed(DatFile({record}));
+    EXPECT_THAT(Output(), HasSubstr("<call:4>K1AB<DXCC:3>291<RST_RCVD:2>59<RST_SENT:3>579"));
+    EXPECT_THAT(Output(), HasSubstr("<MODE:2>RT<TX_PWR:3>100<NAME:2>Ed<COMMENT:4>Nice<QSL_SENT:1>Y"));
+    EXPECT_THAT(resolver.calls, ElementsAre("K1AB"));
+}
+
+TEST_F(ConversionTest, FixedRecordWithoutACallIsReportedAndSkipped) {
+    ConvertFixed(DatFile({Contact("05", ""), Contact("05", std::string("\0\0\0\0", 4)),
+                          Contact("05", std::string("\0\0 K1ABC", 9)), Contact("05", "\t\x01"),
+                          Contact("05", std::string("\0K2ABC", 6))}));
+    EXPECT_EQ(Problems(), "Bad input record : record 1\r\nBad input record : record 2\r\n"
+                          "Bad input record : record 4\r\n");
+    EXPECT_THAT(resolver.calls, ElementsAre("K1ABC", "K2ABC"));
+    EXPECT_THAT(observer.counts, ElementsAre(1, 2));
+}
+
+// Logs kept with European number settings write a decimal comma.
+TEST_F(ConversionTest, FixedFrequencyWithADecimalCommaGetsAPoint) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"14,025", "<FREQ:6>14.025"}, {"7,1   ", "<FREQ:3>7.1"},   {"14.025", "<FREQ:6>14.025"},
+        {",025  ", "<FREQ:4>,025"},   {"14,   ", "<FREQ:3>14,"},   {"1,2,3 ", "<FREQ:5>1,2,3"},
+        {"14,0 5", "<FREQ:6>14,0 5"},
+    };
+    for (const auto& [frequency, field] : cases) {
+        ConvertFixed(DatFile({Contact("05", "K1ABC").Put(37, frequency)}));
+        EXPECT_THAT(Output(), HasSubstr("<BAND:3>20M" + field + "<MODE:2>CW")) << frequency;
+    }
 }
 
 TEST_F(ConversionTest, FixedRecordWithBadYearIsReportedAndSkipped) {
@@ -122,12 +152,26 @@ TEST_F(ConversionTest, FixedTimesAreWrittenInAdifFormWithTheirRealLength) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {std::string(4, '\0'), "<time_on:0>"}, {"    ", "<time_on:0>"},   {" 905", "<time_on:4>0905"},
         {"905 ", "<time_on:4>0905"},           {"1530", "<time_on:4>1530"}, {"9:05", "<time_on:4>0905"},
-        {"12.3", "<time_on:4>12.3"},
+        {"9.05", "<time_on:4>0905"},           {"905Z", "<time_on:4>0905"}, {"0000", "<time_on:4>0000"},
+        {"2359", "<time_on:4>2359"},
     };
     for (const auto& [time, field] : cases) {
         ConvertFixed(DatFile({Contact("05", "K1ABC").Put(8, time)}));
         EXPECT_THAT(Output(), HasSubstr("<qso_date:8>20050412" + field + "<call:5>K1ABC<DXCC:3>291")) << field;
     }
+}
+
+TEST_F(ConversionTest, FixedRecordWhoseTimeIsNoTimeOfDayIsReportedAndSkipped) {
+    ConvertFixed(DatFile({Contact("05", "K1ABC").Put(8, "2400"), Contact("05", "K2ABC").Put(8, "0960"),
+                          Contact("05", "K3ABC").Put(8, "12.3"), Contact("05", "K4ABC").Put(8, "9:5 "),
+                          Contact("05", "K5ABC").Put(8, "2359")}));
+    EXPECT_EQ(Output(), kFixedHeader + "<station_callsign:6>N0CALL<qso_date:8>20050412<time_on:4>2359<call:5>K5ABC"
+                                       "<DXCC:3>291<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.025<MODE:2>CW"
+                                       "<TX_PWR:3>100<NAME:10>Joe Bloggs<COMMENT:8>Nice QSO<QSL_SENT:1>Y"
+                                       "<QSL_RCVD:1>N<EOR>\r\n");
+    EXPECT_EQ(Problems(), "Bad input record : record 1\r\nBad input record : record 2\r\n"
+                          "Bad input record : record 3\r\nBad input record : record 4\r\n");
+    EXPECT_THAT(resolver.calls, ElementsAre("K5ABC"));
 }
 
 TEST_F(ConversionTest, FixedMonthOrDayWithALeadingBlankGetsItsZero) {
@@ -140,11 +184,14 @@ TEST_F(ConversionTest, FixedMonthOrDayWithALeadingBlankGetsItsZero) {
 TEST_F(ConversionTest, FixedRecordWithADateThatCannotExistIsReportedAndSkipped) {
     ConvertFixed(DatFile({Contact("05", "K1ABC").Put(3, "1301"), Contact("05", "K2ABC").Put(3, "0132"),
                           Contact("05", "K3ABC").Put(3, "ab12"), Contact("05", "K4ABC").Put(3, "0000"),
-                          Contact("05", "K5ABC").Put(3, "1231")}));
-    EXPECT_EQ(Output(), kFixedHeader + ExpectedRecord("2005", "K5ABC", "1231"));
+                          Contact("05", "K5ABC").Put(3, "1231"), Contact("99", "K6ABC").Put(3, "0229"),
+                          Contact("01", "K7ABC").Put(3, "0431"), Contact("00", "K8ABC").Put(3, "0229")}));
+    EXPECT_EQ(Output(),
+              kFixedHeader + ExpectedRecord("2005", "K5ABC", "1231") + ExpectedRecord("2000", "K8ABC", "0229"));
     EXPECT_EQ(Problems(), "Bad input record : record 1\r\nBad input record : record 2\r\n"
-                          "Bad input record : record 3\r\nBad input record : record 4\r\n");
-    EXPECT_THAT(resolver.calls, ElementsAre("K5ABC"));
+                          "Bad input record : record 3\r\nBad input record : record 4\r\n"
+                          "Bad input record : record 6\r\nBad input record : record 7\r\n");
+    EXPECT_THAT(resolver.calls, ElementsAre("K5ABC", "K8ABC"));
 }
 
 // The three-byte mode field cuts longer modes short; importers know them

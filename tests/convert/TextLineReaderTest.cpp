@@ -50,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"a\n\x1a", {"a"}},
         LinesCase{"a\nb\x1a" "c\nd\n", {"a", "b"}},
         LinesCase{"\x1a" "a\n", {""}},
-        LinesCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}}),
+        LinesCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+        // A byte-order mark goes at the start of the file only.
+        LinesCase{"\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+        LinesCase{"\xEF\xBB\xBF", {""}},
+        LinesCase{"\xEF\xBB\xBF\r\n", {""}},
+        LinesCase{"\xEF\xBB", {"\xEF\xBB"}},
+        LinesCase{"\xEF\xBB\xBF\x1a" "a\n", {""}}),
     [](const auto& info) { return testing::TestNameOf(info.param.source); });
 
 TEST(TextLineReader, ReadsLinesLongerThanItsBlock) {

@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -151,7 +152,8 @@ TEST_F(ConversionTest, TimesAreWrittenInAdifFormWithTheirRealLength) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"905", "<TIME_ON:4>0905"},    {"5", "<TIME_ON:4>0005"},       {"", "<TIME_ON:0>"},
         {"14:32", "<TIME_ON:4>1432"},  {"9:05", "<TIME_ON:4>0905"},    {"14:32:10", "<TIME_ON:6>143210"},
-        {"\"14 32\"", "<TIME_ON:5>14 32"}, {"1432", "<TIME_ON:4>1432"},
+        {"1432", "<TIME_ON:4>1432"},   {"1200Z", "<TIME_ON:4>1200"},  {"9:05:10", "<TIME_ON:6>090510"},
+        {"14.32", "<TIME_ON:4>1432"},  {"\" 9:05 z \"", "<TIME_ON:4>0905"},
     };
     std::string source;
     for (const auto& [time, field] : cases) {
@@ -168,16 +170,100 @@ TEST_F(ConversionTest, TimesAreWrittenInAdifFormWithTheirRealLength) {
     EXPECT_FALSE(HasProblemFile());
 }
 
+// Importers refuse a contact whose time is no time of day, or store it
+// without date and time; the problem file says which line it was instead.
+TEST_F(ConversionTest, LinesWhoseTimeIsNoTimeOfDayAreReportedAndSkipped) {
+    std::string source;
+    std::string problems;
+    for (const std::string time : {"2400", "24:00", "9:5", "0960", "\"14 32\"", "12345", "2pm"}) {
+        const std::string line = "06/15/07," + time + ",K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+        source += line + "\r\n";
+        problems += "Bad input record : " + line + "\r\n";
+    }
+    ConvertText(source + kVer306Line);
+    EXPECT_EQ(Output(), kTextHeader + kVer306Record);
+    EXPECT_EQ(Problems(), problems);
+    EXPECT_THAT(resolver.calls, ElementsAre("N0CALL"));
+}
+
+// A contact without a call is refused by importers; the resolver is not
+// asked, and the line is reported once even when its time is bad too.
+TEST_F(ConversionTest, LinesWithoutACallAreReportedAndSkipped) {
+    const std::string empty = "06/15/07,1432,,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string blanks = "06/15/07,1432,\" \t \",599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string badTimeToo = "06/15/07,2400,\"\",599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string padded = "06/15/07,1432,\" K1ABC \",599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    ConvertText(empty + "\n" + blanks + "\n" + badTimeToo + "\n" + padded + "\n");
+    EXPECT_EQ(Problems(), "Bad input record : " + empty + "\r\nBad input record : " + blanks +
+                              "\r\nBad input record : " + badTimeToo + "\r\n");
+    EXPECT_THAT(Output(), HasSubstr("<TIME_ON:4>1432<CALL:7> K1ABC <DXCC:3>291"));
+    EXPECT_THAT(resolver.calls, ElementsAre(" K1ABC "));
+}
+
+TEST_F(ConversionTest, QuotedFrequencyWithADecimalCommaGetsAPoint) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"14,025\"", "<FREQ:6>14.025"}, {"\"7,1\"", "<FREQ:3>7.1"}, {"\"14,025 MHz\"", "<FREQ:10>14,025 MHz"},
+        {"\"1,000,000\"", "<FREQ:9>1,000,000"}, {"14.025", "<FREQ:6>14.025"},
+    };
+    std::string source;
+    for (const auto& [frequency, field] : cases) {
+        source += "06/15/07,1432,K1ABC,599,579,20M," + frequency + ",CW,100,Joe,Q,,,,N,N,5,USA,K\r\n";
+    }
+    ConvertText(source);
+    const std::vector<std::string> records = Records(Output());
+    ASSERT_EQ(records.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_THAT(records[i], HasSubstr("<BAND:3>20M" + cases[i].second + "<MODE:2>CW")) << cases[i].first;
+    }
+}
+
+// The time off is no key of the contact: one that is no time of day is
+// kept as logged, without a problem line.
+TEST_F(ConversionTest, OtherTimeOffGetsTheTimeFormWhenItIsATime) {
+    choices.layout = Layout::Other;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"905", "<TIME_OFF:4>0905"}, {"12:05", "<TIME_OFF:4>1205"}, {"1200z", "<TIME_OFF:4>1200"},
+        {"", "<TIME_OFF:0>"},        {"2pm", "<TIME_OFF:3>2pm"},    {"2400", "<TIME_OFF:4>2400"},
+        {"\" 9:5 \"", "<TIME_OFF:5> 9:5 "},
+    };
+    std::string source;
+    for (const auto& [timeOff, field] : cases) {
+        source += "06/15/07,1432,N0CALL,599,579,20M,14.025,CW,100,Joe,C,,a,b,c,d," + timeOff + ",Y,N,e,USA\r\n";
+    }
+    ConvertText(source);
+    const std::vector<std::string> records = Records(Output());
+    ASSERT_EQ(records.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_THAT(records[i], HasSubstr("<NOTES:0>" + cases[i].second + "<QSL_SENT:1>Y")) << cases[i].first;
+    }
+    EXPECT_FALSE(HasProblemFile());
+}
+
+// Editors that save UTF-8 put a byte-order mark in front of the first line.
+TEST_F(ConversionTest, ByteOrderMarkAtTheStartIsSkipped) {
+    ConvertText("\xEF\xBB\xBF" + kVer306Line + "\r\n\xEF\xBB\xBF" + kVer306Line + "\r\n");
+    EXPECT_EQ(Output(), kTextHeader + kVer306Record);
+    EXPECT_EQ(Problems(), "Bad input record : \xEF\xBB\xBF" + kVer306Line + "\r\n");
+}
+
 TEST_F(ConversionTest, DatesThatCannotExistAreReportedAndSkipped) {
     const std::string letters = "ab/cd/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
     const std::string month13 = "13/01/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
     const std::string day32 = "01/32/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
     const std::string blankPadded = "\" 8/ 5/23\",1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
-    ConvertText(letters + "\r\n" + month13 + "\r\n" + day32 + "\r\n" + blankPadded + "\r\n");
+    const std::string notLeap = "02/29/99,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string april31 = "04/31/01,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string february30 = "02/30/00,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    const std::string leapDay = "02/29/00,1432,K2ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K";
+    ConvertText(letters + "\r\n" + month13 + "\r\n" + day32 + "\r\n" + blankPadded + "\r\n" + notLeap + "\r\n" +
+                april31 + "\r\n" + february30 + "\r\n" + leapDay + "\r\n");
     EXPECT_EQ(Problems(), "Bad input record : " + letters + "\r\nBad input record : " + month13 +
-                              "\r\nBad input record : " + day32 + "\r\n");
+                              "\r\nBad input record : " + day32 + "\r\nBad input record : " + notLeap +
+                              "\r\nBad input record : " + april31 + "\r\nBad input record : " + february30 +
+                              "\r\n");
     EXPECT_THAT(Output(), HasSubstr("<QSO_DATE:8>20230805<TIME_ON:4>1432<CALL:5>K1ABC"));
-    EXPECT_THAT(observer.counts, ElementsAre(1));
+    EXPECT_THAT(Output(), HasSubstr("<QSO_DATE:8>20000229<TIME_ON:4>1432<CALL:5>K2ABC"));
+    EXPECT_THAT(observer.counts, ElementsAre(1, 2));
 }
 
 TEST_F(ConversionTest, OtherLayoutNeedsTwentyOneColumns) {

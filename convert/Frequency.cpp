@@ -1,0 +1,26 @@
+#include "Frequency.h"
+
+#include <algorithm>
+
+#include "AdifText.h"
+
+namespace kestrane {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool HasDecimalComma(std::string_view value) {
+    const std::size_t comma = value.find(',');
+    if (comma == 0 || comma == std::string_view::npos || comma + 1 == value.size()) return false;
+    const auto digits = [](std::string_view part) { return std::all_of(part.begin(), part.end(), IsDigit); };
+    return digits(value.substr(0, comma)) && digits(value.substr(comma + 1));
+}
+
+}  // namespace
+
+void AppendFrequencyField(std::string& record, std::string_view value) {
+    AppendField(record, "<FREQ:", value);
+    if (HasDecimalComma(value)) record[record.size() - value.size() + value.find(',')] = '.';
+}
+
+}  // namespace kestrane
