@@ -169,6 +169,34 @@ TEST(Run, TimesWithoutLeadingZeroOrWithColonsKeepTheCall) {
               std::vector<std::string>{"Bad input record : 32/06/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K"});
 }
 
+// The window's runs take the same care as the batch command's: a source
+// saved with a byte-order mark keeps its first contact, and contacts that
+// importers would refuse stand in the problem file instead of the output.
+TEST(Run, ContactsImportersRefuseAreReportedInsteadOfWritten) {
+    WindowDriver driver;
+    const std::vector<std::string> refused = {
+        "29/02/99,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K",
+        "15/06/07,2400,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K",
+        "15/06/07,1432,\"\",599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K",
+    };
+    WriteBytes(driver.LogFile("qso.txt").toStdString(),
+               "\xEF\xBB\xBF" "15/06/07,1200Z,K1ABC,599,579,20M,\"14,025\",CW,100,Joe,Q,,,,N,N,5,USA,K\r\n" +
+                   refused[0] + "\r\n" + refused[1] + "\r\n" + refused[2] + "\r\n");
+    driver.ChooseEverything(driver.LogFile("qso.txt"), driver.LogFile("qso.adif"), "w");
+    driver.Dialogs().yesNoAnswers.push_back(false);
+
+    driver.ClickStart();
+
+    const std::vector<std::string> output = Lines(Bytes(driver.LogFile("qso.adif")));
+    ASSERT_EQ(output.size(), 3u);
+    EXPECT_NE(output[2].find("<QSO_DATE:8>20070615<TIME_ON:4>1200<CALL:5>K1ABC"), std::string::npos) << output[2];
+    EXPECT_NE(output[2].find("<FREQ:6>14.025<MODE:2>CW"), std::string::npos) << output[2];
+    std::vector<std::string> problems;
+    for (const std::string& line : refused) problems.push_back("Bad input record : " + line);
+    EXPECT_EQ(Lines(ReadBytes(driver.StartDir() + "/KSTR.ERR")), problems);
+    EXPECT_EQ(driver.Window().LabelCount->text(), "1");
+}
+
 TEST(Run, OutputOverTheLookupDatabaseIsRefusedAndTheWindowStays) {
     WindowDriver driver;
     const std::string database = driver.StartDir() + "/lookup.mdb";
