@@ -27,6 +27,13 @@ void Recordset::MoveFirst() const {
     state.current = 0;
 }
 
+bool Recordset::MoveNext() const {
+    RecordsetState& state = Checked("MoveNext");
+    if (state.current + 1 >= state.result.Count()) return false;
+    ++state.current;
+    return true;
+}
+
 Field Recordset::Fields(std::string_view name) const {
     RecordsetState& state = Checked("Fields");
     const std::size_t column = state.result.Table().ColumnNamed(name);

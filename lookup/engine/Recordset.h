@@ -26,6 +26,9 @@ public:
     // and throws.
     void MoveLast() const;
     void MoveFirst() const;
+    // Makes the row after the current one current; false, and the current
+    // row stays, when the current row is the last.
+    bool MoveNext() const;
     // The named field (letter case ignored); throws when there is none.
     Field Fields(std::string_view name) const;
     // Makes the first row that meets the criterion `field = "text"` current;

@@ -9,12 +9,28 @@
 #include "Statement.h"
 
 namespace kestrane {
+namespace {
+
+std::string NoCountryProblem(const std::string& call) { return "Could not find country for " + call; }
+
+std::string AmbiguousProblem(const std::string& probe, const std::string& call) {
+    return "Ambiguous PFX: " + probe + " for " + call;
+}
+
+}  // namespace
 
 DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
-    entityFound_ = false;
+    entityFound_ = false;  // also when the lookup throws
+    const DxccLookup result = Resolve(call);
+    // Only an answer with a number leaves C_List on the entity's row.
+    entityFound_ = !result.number.empty();
+    return result;
+}
+
+DxccLookup DxccResolver::Resolve(const std::string& call) {
     DxccLookup result;
     if (call.empty()) {
-        result.problem = "Could not find country for ";
+        result.problem = NoCountryProblem(call);
         return result;
     }
     ReopenWhenClosed();
@@ -26,6 +42,8 @@ DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
     if (probe.find('/') != std::string::npos) {
         wholeCallFound = QueryAlias(probe).RecordCount() >= 1;
         if (!wholeCallFound) {
+            // A station at sea or in the air is in no entity: no number, and
+            // nothing to report either.
             if (IsMaritimeOrAeronauticalMobile(probe)) return result;
             const std::string part = ChoosePortablePart(probe);
             if (part.empty()) {
@@ -36,14 +54,24 @@ DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
         }
     }
     if (!wholeCallFound) probe = LongestKnownPrefix(probe);
+    return AnswerFromAlias(probe, call);
+}
 
-    const std::int64_t rows = connection_.AliasSet().RecordCount();
+DxccLookup DxccResolver::AnswerFromAlias(const std::string& probe, const std::string& call) {
+    DxccLookup result;
+    const lookup::Recordset& found = connection_.AliasSet();
+    const std::int64_t rows = found.RecordCount();
     if (rows > 1) {
-        result.problem = "Ambiguous PFX: " + probe + " for " + call;
-    } else if (rows == 1) {
-        result.number = CountryNumber(connection_.AliasSet());
+        result.problem = AmbiguousProblem(probe, call);
+        return result;
+    }
+    // A row that names no country is reported like a call without a row:
+    // an empty number must never pass silently.
+    const std::optional<std::string> number = rows == 1 ? CountryNumber(found) : std::nullopt;
+    if (number) {
+        result.number = *number;
     } else {
-        result.problem = "Could not find country for " + call;
+        result.problem = NoCountryProblem(call);
     }
     return result;
 }
@@ -58,15 +86,26 @@ std::optional<DxccLookup> DxccResolver::LookupExactCall(const std::string& probe
     // A lookup database made before table Exact existed answers as before.
     if (!connection_.HasExactCalls()) return std::nullopt;
     const lookup::Recordset exact = QueryExact(probe);
-    const std::int64_t rows = exact.RecordCount();
-    if (rows < 1) return std::nullopt;
+    if (exact.RecordCount() < 1) return std::nullopt;
+    // Rows that name no country are passed over; without any other row the
+    // call resolves as if Exact did not list it.
+    std::optional<std::string> countryId;
+    int naming = 0;
+    exact.MoveFirst();
+    do {
+        if (CountryNumber(exact)) {
+            if (++naming == 1) countryId = exact.Fields("cid").value();
+        }
+    } while (exact.MoveNext());
+    if (naming == 0) return std::nullopt;
     // An exact call overrides every prefix rule: special-event and
     // out-of-area calls carry the prefix of another entity.
     DxccLookup result;
-    if (rows > 1) {
-        result.problem = "Ambiguous PFX: " + probe + " for " + call;
+    if (naming > 1) {
+        result.problem = AmbiguousProblem(probe, call);
     } else {
-        result.number = CountryNumber(exact);
+        // Found again, so that C_List's current row is this entity's.
+        result.number = CountryNumberOf(countryId).value_or(std::string());
     }
     return result;
 }
@@ -94,15 +133,19 @@ std::string DxccResolver::LongestKnownPrefix(std::string probe) {
     return probe;
 }
 
-std::string DxccResolver::CountryNumber(const lookup::Recordset& found) {
-    const std::optional<std::string> countryId = found.Fields("cid").value();
-    // A row without a country identifier names no country.
-    if (!countryId) return {};
+std::optional<std::string> DxccResolver::CountryNumber(const lookup::Recordset& found) {
+    return CountryNumberOf(found.Fields("cid").value());
+}
+
+std::optional<std::string> DxccResolver::CountryNumberOf(const std::optional<std::string>& countryId) {
+    if (!countryId) return std::nullopt;
     const lookup::Recordset& countries = connection_.CountrySet();
     countries.FindFirst("CID = " + lookup::QuoteLiteral(*countryId));
-    if (countries.NoMatch()) return {};
-    entityFound_ = true;
-    return countries.Fields("ADIF").value().value_or(std::string());
+    if (countries.NoMatch()) return std::nullopt;
+    std::optional<std::string> number = countries.Fields("ADIF").value();
+    // An entity without a number cannot be written as one.
+    if (number && number->empty()) return std::nullopt;
+    return number;
 }
 
 std::optional<std::string> DxccResolver::LastEntityName() const {

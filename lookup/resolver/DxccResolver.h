@@ -13,7 +13,9 @@ namespace kestrane {
 // then an alias for the whole call (calls with a slash), else the side of
 // the slash that names the country, then the longest prefix that table
 // Alias knows; the country identifier found there leads to the DXCC number
-// in table C_List.
+// in table C_List. An answer without a number always carries a problem,
+// except for a maritime or aeronautical mobile call that Alias does not
+// list: such a station is in no entity.
 class DxccResolver : public CountryResolver {
 public:
     explicit DxccResolver(lookup::LookupConnection& connection) : connection_(connection) {}
@@ -27,8 +29,11 @@ public:
     std::optional<std::string> LastEntityName() const;
 
 private:
+    DxccLookup Resolve(const std::string& call);
+    // The answer of the alias result that the search for probe left.
+    DxccLookup AnswerFromAlias(const std::string& probe, const std::string& call);
     // The answer of table Exact for the whole probe; nothing when the
-    // database lacks the table or the table lacks the call.
+    // database lacks the table or no row of the call names a country.
     std::optional<DxccLookup> LookupExactCall(const std::string& probe, const std::string& call);
     // The Exact rows whose call is probe.
     lookup::Recordset QueryExact(const std::string& probe);
@@ -36,8 +41,11 @@ private:
     const lookup::Recordset& QueryAlias(const std::string& probe);
     // Longest leading part of probe that has Alias rows; empty when none.
     std::string LongestKnownPrefix(std::string probe);
-    // The number of the country that the current row of found names.
-    std::string CountryNumber(const lookup::Recordset& found);
+    // The number of the country that the current row of found names;
+    // nothing when it names none: no cid, a cid that C_List lacks, or a
+    // C_List row without a number. C_List is left on the row it found.
+    std::optional<std::string> CountryNumber(const lookup::Recordset& found);
+    std::optional<std::string> CountryNumberOf(const std::optional<std::string>& countryId);
     void ReopenWhenClosed();
 
     lookup::LookupConnection& connection_;

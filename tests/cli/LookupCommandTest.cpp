@@ -1,7 +1,9 @@
 // Runs the built kestrane2adif-cli lookup end to end over a small lookup
 // database.
 
+#include <ostream>
 #include <string>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "JetWriter.h"
 #include "LookupFixture.h"
 #include "TempDir.h"
+#include "TestName.h"
 
 namespace kestrane::cli {
 namespace {
@@ -19,7 +22,10 @@ using testing::WriteBytes;
 class LookupCommandTest : public ::testing::Test {
 protected:
     LookupCommandTest() {
-        testing::WriteLookupDatabase(dir.File("lookup.mdb"), {{"K", "K"}, {"W", "K"}, {"DL", "DL"}, {"KH6", "KH6"}},
+        // ZZ names a country that C_List lacks; K2ABC/MM names none.
+        testing::WriteLookupDatabase(dir.File("lookup.mdb"),
+                                     {{"K", "K"}, {"W", "K"}, {"DL", "DL"}, {"KH6", "KH6"}, {"ZZ", "ZZ"},
+                                      {"K2ABC/MM", std::monostate{}}},
                                      {{"K", 291, "United States"}, {"DL", 230, "Germany"}, {"KH6", 110, "Hawaii"}});
     }
 
@@ -49,6 +55,31 @@ TEST_F(LookupCommandTest, ExitsZeroWhenEveryCallResolves) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "W1AW\t291\tUnited States\nDL1ABC\t230\tGermany\n");
 }
+
+struct OneCall {
+    std::string call;
+    std::string out;
+    int exitCode;
+};
+
+void PrintTo(const OneCall& c, std::ostream* out) { *out << c.call; }
+
+class LookupOfOneCall : public LookupCommandTest, public ::testing::WithParamInterface<OneCall> {};
+
+// An alias that leads to no country is a problem like any other; a
+// maritime mobile call that no alias lists is in no entity and no problem.
+TEST_P(LookupOfOneCall, ExitStatusTellsWhetherTheCallResolved) {
+    const CommandResult result = Lookup(GetParam().call);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LookupOfOneCall,
+    ::testing::Values(OneCall{"ZZ1ZZ", "ZZ1ZZ\t\tCould not find country for ZZ1ZZ\n", 1},
+                      OneCall{"K2ABC/MM", "K2ABC/MM\t\tCould not find country for K2ABC/MM\n", 1},
+                      OneCall{"K1ABC/MM", "K1ABC/MM\t\t\n", 0}),
+    [](const auto& info) { return testing::TestNameOf(info.param.call); });
 
 TEST_F(LookupCommandTest, ReadsCallsFromStandardInputWhenNoneAreGiven) {
     WriteBytes(dir.File("calls.txt"), "W1AW\r\n\n  DL1ABC \nQZ9ZZ");

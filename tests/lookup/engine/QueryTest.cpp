@@ -63,6 +63,10 @@ TEST_F(Query, AliasQueryIgnoresLetterCaseAndOrdersByCidThenPfx) {
     EXPECT_EQ(cid.value(), "VP2V");  // a field reads the row current when asked
     ambiguous.MoveFirst();
     EXPECT_EQ(cid.value(), "VP2E");
+    EXPECT_TRUE(ambiguous.MoveNext());
+    EXPECT_EQ(cid.value(), "VP2V");
+    EXPECT_FALSE(ambiguous.MoveNext());  // the last row stays current
+    EXPECT_EQ(cid.value(), "VP2V");
 
     EXPECT_EQ(AliasQuery("DL").Fields("cid").value(), "DL");
     EXPECT_EQ(db.OpenRecordSet("SELECT * FROM alias WHERE PFX = \"k\"").RecordCount(), 1);
@@ -142,6 +146,7 @@ TEST_F(Query, MistakesAreErrors) {
     EXPECT_EQ(empty.RecordCount(), 0);
     EXPECT_THROW(empty.MoveLast(), DatabaseError);
     EXPECT_THROW(empty.MoveFirst(), DatabaseError);
+    EXPECT_FALSE(empty.MoveNext());
     EXPECT_THROW(empty.Fields("cid").value(), DatabaseError);  // no current row
     empty.FindFirst("cid = \"K\"");
     EXPECT_TRUE(empty.NoMatch());

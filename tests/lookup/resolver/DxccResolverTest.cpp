@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ const std::vector<CountryRow> kCountries = {
     {"G", 223, "England"},        {"GM", 279, "Scotland"}, {"EA", 281, "Spain"},
     {"KH6", 110, "Hawaii"},       {"KL", 6, "Alaska"},     {"3A", 260, "Monaco"},
     {"LA", 266, "Norway"},        {"XX", std::monostate{}, "No number"},
+    {"AX", std::monostate{}, "No number, sorts first"},
 };
 
 const std::vector<AliasRow> kAliases = {
@@ -29,6 +31,8 @@ const std::vector<AliasRow> kAliases = {
     {"ZZ", "ZZ"},                    // a country missing from C_List
     {"XX", "XX"},                    // a country without a number
     {"QQ", std::monostate{}},        // a row without a country
+    {"Y2", "dl"},                    // a country in another letter case
+    {"K2ABC/MM", std::monostate{}},  // a whole call without a country
 };
 
 class DxccResolverTest : public ::testing::Test {
@@ -66,11 +70,22 @@ const std::vector<ResolveCase> kPrefixCases = {
     ResolveCase{"K1ABC", "291", ""}, ResolveCase{"k1abc", "291", ""},
     ResolveCase{"W1AW", "291", ""}, ResolveCase{"GM3ABC", "279", ""},
     ResolveCase{"KH6ABC", "110", ""}, ResolveCase{"DL1ABC", "230", ""},
-    ResolveCase{"AB9X", "", "Ambiguous PFX: AB for AB9X"},
-    ResolveCase{"ZZ1A", "", ""}, ResolveCase{"XX1A", "", ""}, ResolveCase{"QQ1A", "", ""},
+    ResolveCase{"AB9X", "", "Ambiguous PFX: AB for AB9X"}, ResolveCase{"Y24ABC", "230", ""},
     ResolveCase{"99ZZZ", "", "Could not find country for 99ZZZ"},
     ResolveCase{"", "", "Could not find country for "}};
 INSTANTIATE_TEST_SUITE_P(Prefixes, Resolving, ::testing::ValuesIn(kPrefixCases), kNamedByCall);
+
+// An alias row that names no country is a problem, never an empty number
+// that passes unseen.
+const std::vector<ResolveCase> kNoCountryCases = {
+    ResolveCase{"ZZ1A", "", "Could not find country for ZZ1A"},
+    ResolveCase{"XX1A", "", "Could not find country for XX1A"},
+    ResolveCase{"QQ1A", "", "Could not find country for QQ1A"},
+    ResolveCase{"qq1a", "", "Could not find country for qq1a"},
+    ResolveCase{"K2ABC/MM", "", "Could not find country for K2ABC/MM"},
+    ResolveCase{"k2abc\\mm", "", "Could not find country for k2abc\\mm"},
+    ResolveCase{"ZZ1A/P", "", "Could not find country for ZZ1A/P"}};
+INSTANTIATE_TEST_SUITE_P(NoCountry, Resolving, ::testing::ValuesIn(kNoCountryCases), kNamedByCall);
 
 const std::vector<ResolveCase> kPortableCases = {
     ResolveCase{"K1ABC/P", "291", ""}, ResolveCase{"K1ABC/QRP", "291", ""},
@@ -159,7 +174,7 @@ TEST(DxccResolverEmptyTables, EmptyAliasTableReportsEveryCall) {
     EXPECT_EQ(resolver.LookupDxcc("AB1/CD2").problem, "Could not determine which part of AB1/CD2 to use.");
 }
 
-TEST(DxccResolverEmptyTables, EmptyCountryTableGivesNoNumberAndNoProblem) {
+TEST(DxccResolverEmptyTables, EmptyCountryTableReportsEveryAlias) {
     TempDir dir;
     WriteLookupDatabase(dir.File("lookup.mdb"), kAliases, {});
     lookup::LookupConnection connection(dir.path().string());
@@ -167,9 +182,43 @@ TEST(DxccResolverEmptyTables, EmptyCountryTableGivesNoNumberAndNoProblem) {
     DxccResolver resolver(connection);
     const DxccLookup found = resolver.LookupDxcc("K1ABC");
     EXPECT_EQ(found.number, "");
-    EXPECT_EQ(found.problem, "");
+    EXPECT_EQ(found.problem, "Could not find country for K1ABC");
     EXPECT_EQ(resolver.LookupDxcc("AB9X").problem, "Ambiguous PFX: AB for AB9X");
 }
+
+// C_List with its numbers as text, as a file of one's own may hold them:
+// an empty number names no country, and of two rows whose CIDs differ only
+// in letter case the first in the table decides.
+class NumbersAsText : public ::testing::TestWithParam<ResolveCase> {
+protected:
+    NumbersAsText() : connection(dir.path().string()), resolver(connection) {
+        jet::Table countries{"C_List",
+                             {{"CID", jet::ColumnType::Text}, {"ADIF", jet::ColumnType::Text},
+                              {"Name", jet::ColumnType::Text}},
+                             {{"K", "291", "United States"}, {"EE", "", "Empty number"}, {"ee", "281", "Spain"},
+                              {"FF", "227", "France"}, {"ff", "", "Empty number"}}};
+        WriteLookup(dir, {AliasTable({{"K", "K"}, {"EA", "EE"}, {"EB", "ee"}, {"F", "ff"}}), countries});
+        EXPECT_TRUE(connection.OpenLookup().Available());
+    }
+
+    TempDir dir;
+    lookup::LookupConnection connection;
+    DxccResolver resolver;
+};
+
+TEST_P(NumbersAsText, EmptyNumberIsAProblem) {
+    const DxccLookup found = resolver.LookupDxcc(GetParam().call);
+    EXPECT_EQ(found.number, GetParam().number);
+    EXPECT_EQ(found.problem, GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, NumbersAsText,
+    ::testing::Values(ResolveCase{"K1ABC", "291", ""},
+                      ResolveCase{"EA1ABC", "", "Could not find country for EA1ABC"},
+                      ResolveCase{"EB1ABC", "", "Could not find country for EB1ABC"},
+                      ResolveCase{"F1ABC", "227", ""}),
+    kNamedByCall);
 
 }  // namespace
 }  // namespace kestrane::testing
@@ -187,6 +236,27 @@ const std::vector<ExactRow> kExactCalls = {
     {"K1TWICE", "KL"},
     {"K1NOWHERE", "ZZ"},       // a country missing from C_List
     {"K1MM/MM", "G"},          // an exact call beats the maritime mobile rule
+    // Rows that name no country are passed over.
+    {"W1NONE", std::monostate{}},
+    {"W1NONE", "XX"},
+    {"N1NULL", std::monostate{}},  // three rows with one (missing) cid
+    {"N1NULL", std::monostate{}},
+    {"N1NULL", std::monostate{}},
+    {"K3ABC/MM", std::monostate{}},
+    {"DL1MIX", "F"},           // one row that names a country, one that does not
+    {"DL1MIX", "ZZ"},
+    {"DL2MIX", "AX"},          // the same, the row without a number first
+    {"DL2MIX", "F"},
+    {"G1CASE", "f"},           // a cid in another letter case
+    {"K1ENDS", "3A"},          // two countries around a row without one
+    {"K1ENDS", "AX"},
+    {"K1ENDS", "K"},
+    {"DL3MIX", std::monostate{}},  // one country between two rows without one
+    {"DL3MIX", "F"},
+    {"DL3MIX", "ZZ"},
+    {"N2BAD", std::monostate{}},   // three rows, none names a country
+    {"N2BAD", "AX"},
+    {"N2BAD", "ZZ"},
 };
 
 struct Answer {
@@ -212,17 +282,27 @@ const std::vector<ExactCase> kExactCases = {
     {"dl\\k1exact", {"227", ""}, {"230", ""}},
     {"3A/4Z5KJ/LH", {"260", ""}, {"260", ""}},
     {"K1TWICE", {"", "Ambiguous PFX: K1TWICE for K1TWICE"}, {"291", ""}},
-    {"K1NOWHERE", {"", ""}, {"291", ""}},
+    {"K1NOWHERE", {"291", ""}, {"291", ""}},
+    {"W1NONE", {"291", ""}, {"291", ""}},
+    {"N1NULL", {"291", ""}, {"291", ""}},
+    {"K3ABC/MM", {"", ""}, {"", ""}},
+    {"DL1MIX", {"227", ""}, {"230", ""}},
+    {"dl1mix", {"227", ""}, {"230", ""}},
+    {"DL2MIX", {"227", ""}, {"230", ""}},
+    {"G1CASE", {"227", ""}, {"223", ""}},
+    {"K1ENDS", {"", "Ambiguous PFX: K1ENDS for K1ENDS"}, {"291", ""}},
+    {"DL3MIX", {"227", ""}, {"230", ""}},
+    {"N2BAD", {"291", ""}, {"291", ""}},
     {"K1MM/MM", {"223", ""}, {"", ""}},
     {"K1XX/9", {"", "Ambiguous PFX: K1XX/9 for K1XX/9"}, {"", "Ambiguous PFX: K1XX/9 for K1XX/9"}},
     {"KH6XYZ\" or call = \"K1TWICE", {"110", ""}, {"110", ""}},
     {"", {"", "Could not find country for "}, {"", "Could not find country for "}},
 };
 
-class ExactCalls : public ::testing::TestWithParam<ExactCase> {
+// The same Alias and C_List, with and without table Exact.
+class TwoLookups : public ::testing::Test {
 protected:
-    // The same Alias and C_List, with and without table Exact.
-    ExactCalls() : withExact(withDir.path().string()), withoutExact(withoutDir.path().string()) {
+    TwoLookups() : withExact(withDir.path().string()), withoutExact(withoutDir.path().string()) {
         WriteLookupDatabase(withDir.File("lookup.mdb"), kAliases, kCountries, kExactCalls);
         WriteLookupDatabase(withoutDir.File("lookup.mdb"), kAliases, kCountries);
         EXPECT_TRUE(withExact.OpenLookup().Available());
@@ -234,6 +314,8 @@ protected:
     lookup::LookupConnection withExact;
     lookup::LookupConnection withoutExact;
 };
+
+class ExactCalls : public TwoLookups, public ::testing::WithParamInterface<ExactCase> {};
 
 TEST_P(ExactCalls, WholeCallWinsOnlyWhereTheTableExists) {
     DxccResolver resolverWith(withExact);
@@ -257,7 +339,7 @@ TEST_F(ExactCalls, ConnectionTellsWhetherTheTableExists) {
 
 TEST_F(ExactCalls, CallsOutsideTheTableResolveAsBefore) {
     DxccResolver resolver(withExact);
-    for (const auto* cases : {&kPrefixCases, &kPortableCases, &kHostileCases}) {
+    for (const auto* cases : {&kPrefixCases, &kNoCountryCases, &kPortableCases, &kHostileCases}) {
         for (const ResolveCase& c : *cases) {
             const DxccLookup found = resolver.LookupDxcc(c.call);
             EXPECT_EQ(found.number, c.number) << c.call;
@@ -265,6 +347,33 @@ TEST_F(ExactCalls, CallsOutsideTheTableResolveAsBefore) {
         }
     }
 }
+
+struct NameCase {
+    std::string call;
+    std::optional<std::string> name;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.call; }
+
+class EntityNames : public TwoLookups, public ::testing::WithParamInterface<NameCase> {};
+
+// A call resolved before must not lend its entity to one that finds none.
+TEST_P(EntityNames, NameOnlyWithANumber) {
+    DxccResolver resolver(withExact);
+    ASSERT_EQ(resolver.LookupDxcc("GM3ABC").number, "279");
+    resolver.LookupDxcc(GetParam().call);
+    EXPECT_EQ(resolver.LastEntityName(), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, EntityNames,
+    ::testing::Values(NameCase{"W1AW", "United States"}, NameCase{"KH6XYZ", "United States"},
+                      NameCase{"DL1MIX", "France"}, NameCase{"DL2MIX", "France"},
+                      NameCase{"K1NOWHERE", "United States"}, NameCase{"XX1A", std::nullopt},
+                      NameCase{"ZZ1A", std::nullopt}, NameCase{"QQ1A", std::nullopt},
+                      NameCase{"K1TWICE", std::nullopt}, NameCase{"K1ABC/MM", std::nullopt},
+                      NameCase{"", std::nullopt}),
+    kNamedByCall);
 
 TEST_F(ExactCalls, RunAfterTheConnectionClosedStillSeesTheTable) {
     DxccResolver resolver(withExact);
