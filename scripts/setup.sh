@@ -12,6 +12,9 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins xvfb xauth
   # the Debian package and the checks of its contents
   dpkg-dev file man-db lintian appstream desktop-file-utils
+  # dev-only: the signing library whose ADIF converter reads our output in
+  # the test tqsl_interop_samples
+  trustedqsl
 )
 
 missing=()
