@@ -80,8 +80,10 @@ const contacts = [
       mode: "PSK", power: "50", name: "Avi", qslSent: "Y", qslRcvd: "N" },
 ];
 
-// Times that are unknown (NUL or blank bytes) or short, months and days
-// padded with a blank, modes cut to three bytes, and dates that cannot exist.
+// Times that are unknown (NUL or blank bytes), short or marked as UTC, months
+// and days padded with a blank, modes cut to three bytes, dates and times
+// that cannot exist, calls left blank, text that ends at a NUL byte with the
+// stale bytes of an older record behind it, and a decimal comma.
 const awkwardContacts = [
     { date: "070615", time: "\0\0\0\0", call: "W1AW", rstRcvd: "599", rstSent: "579", band: "20M", freq: "14.025",
       mode: "CW", power: "100", name: "Hiram", comment: "Time bytes are NUL", qslSent: "N", qslRcvd: "N" },
@@ -99,6 +101,27 @@ const awkwardContacts = [
       mode: "sst", power: "100", name: "Taro", comment: "SSTV in lower case", qslSent: "N", qslRcvd: "N" },
     { date: "230826", time: "1040", call: "VK2ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.063",
       mode: "HEL", power: "50", name: "Bruce", comment: "Hellschreiber", qslSent: "N", qslRcvd: "N" },
+    // "Ed" written over "Edmund": a NUL ends the name, the rest is stale.
+    { date: "230827", time: "1100", call: "KL7AA", rstRcvd: "579", rstSent: "559", band: "20M", freq: "14.030",
+      mode: "CW", power: "50", name: "Ed\0\0\0\0\0\0mund", comment: "Name ends at a NUL", qslSent: "N",
+      qslRcvd: "N" },
+    { date: "230827", time: "1115", call: "G4ABC\0XYZ/P", rstRcvd: "59", rstSent: "59", band: "20M", freq: "14.195",
+      mode: "SSB", power: "100", name: "Peter", comment: "Call ends at a NUL", qslSent: "N", qslRcvd: "N" },
+    { date: "230229", time: "1130", call: "DL1ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.012",
+      mode: "CW", power: "100", name: "Hans", comment: "29 February 2023", qslSent: "N", qslRcvd: "N" },
+    { date: "040229", time: "1145", call: "JA1ABC", rstRcvd: "599", rstSent: "599", band: "15M", freq: "21.025",
+      mode: "CW", power: "100", name: "Taro", comment: "Leap day 2004", qslSent: "N", qslRcvd: "N" },
+    // Rejected for its time before its call is looked up.
+    { date: "230827", time: "2400", call: "QZ9ZZ", rstRcvd: "59", rstSent: "59", band: "20M", freq: "14.230",
+      mode: "SSB", power: "100", name: "Max", comment: "2400 and an unknown call", qslSent: "N", qslRcvd: "N" },
+    { date: "230827", time: "905Z", call: "W1AW", rstRcvd: "599", rstSent: "579", band: "20M", freq: "14.025",
+      mode: "CW", power: "100", name: "Hiram", comment: "Time marked UTC", qslSent: "N", qslRcvd: "N" },
+    { date: "230827", time: "1200", call: "", rstRcvd: "59", rstSent: "59", band: "20M", freq: "14.200",
+      mode: "SSB", power: "100", name: "", comment: "Call left blank", qslSent: "N", qslRcvd: "N" },
+    { date: "230827", time: "1215", call: "", callPad: "\0", rstRcvd: "59", rstSent: "59", band: "20M",
+      freq: "14.205", mode: "SSB", power: "100", name: "", comment: "Call bytes are NUL", qslSent: "N", qslRcvd: "N" },
+    { date: "230827", time: "1230", call: "OK1ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14,025",
+      mode: "CW", power: "100", name: "Karel", comment: "Decimal comma", qslSent: "N", qslRcvd: "N" },
 ];
 
 function writeLog(name, records) {

@@ -1,7 +1,8 @@
 #include "DateTimeModel.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <chrono>
 #include <map>
 #include <regex>
 
@@ -16,40 +17,73 @@ std::string Trimmed(std::string_view text) {
 }
 
 // Compiled once: building a regular expression costs far more than a run.
+const std::regex kYearGroup(" *([+-]?[0-9]+)");
 const std::regex kTwoDigits("[0-9][0-9]");
 const std::regex kShortDigits("[0-9]{1,3}");
-const std::regex kHoursMinutes("([0-9]{1,2}):([0-9]{2})");
-const std::regex kHoursMinutesSeconds("([0-9]{2}):([0-9]{2}):([0-9]{2})");
+// Hours of one or two digits, minutes, maybe seconds; one separator, ':' or
+// '.', the same one throughout.
+const std::regex kSeparatedTime("([0-9]{1,2})([:.])([0-9]{2})(?:\\2([0-9]{2}))?");
+const std::regex kClockTime("([01][0-9]|2[0-3])[0-5][0-9]([0-5][0-9])?");
 
-std::optional<int> ModelGroup(std::string_view group) {
+// The year group up to a NUL byte: leading blanks, a sign, digits.
+std::optional<int> ModelYear(std::string_view group) {
+    const std::string text(group.substr(0, group.find('\0')));
+    std::smatch parts;
+    if (!std::regex_match(text, parts, kYearGroup)) return std::nullopt;
+    const int value = std::stoi(parts[1].str());
+    return value >= 40 ? 1900 + value : 2000 + value;
+}
+
+// A month or day group: two digits, a blank or NUL standing for a leading 0.
+std::optional<unsigned> ModelGroup(std::string_view group) {
     std::string text(group);
     if (text.size() == 2 && (text[0] == ' ' || text[0] == '\0')) text[0] = '0';
     if (!std::regex_match(text, kTwoDigits)) return std::nullopt;
-    return std::stoi(text);
+    return static_cast<unsigned>(std::stoi(text));
 }
 
 }  // namespace
 
-std::optional<std::string> ModelMonthDay(std::string_view month, std::string_view day) {
-    const std::optional<int> m = ModelGroup(month);
-    const std::optional<int> d = ModelGroup(day);
-    if (!m || !d || *m < 1 || *m > 12 || *d < 1 || *d > 31) return std::nullopt;
-    char text[5];
-    std::snprintf(text, sizeof text, "%02d%02d", *m, *d);
-    return std::string(text);
+std::optional<std::string> ModelQsoDate(std::string_view year, std::string_view month, std::string_view day) {
+    const std::optional<int> y = ModelYear(year);
+    const std::optional<unsigned> m = ModelGroup(month);
+    const std::optional<unsigned> d = ModelGroup(day);
+    if (!y || !m || !d) return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{*y}, std::chrono::month{*m}, std::chrono::day{*d}};
+    if (!date.ok()) return std::nullopt;
+    const auto twoDigits = [](unsigned value) { return std::string{char('0' + value / 10), char('0' + value % 10)}; };
+    return std::to_string(*y) + twoDigits(*m) + twoDigits(*d);
 }
 
-std::string ModelTimeOn(std::string_view time) {
-    const std::string text = Trimmed(time);
-    std::smatch parts;
-    if (std::regex_match(text, kShortDigits)) return std::string(4 - text.size(), '0') + text;
-    if (std::regex_match(text, parts, kHoursMinutes)) {
-        std::string value = parts[1].str();
-        if (value.size() == 1) value.insert(value.begin(), '0');
-        return value.append(parts[2].str());
+std::optional<std::string> ModelTimeOn(std::string_view time) {
+    std::string text = Trimmed(time);
+    if (!text.empty() && (text.back() == 'Z' || text.back() == 'z')) {
+        text.pop_back();
+        text = Trimmed(text);
     }
-    if (std::regex_match(text, parts, kHoursMinutesSeconds)) {
-        return parts[1].str() + parts[2].str() + parts[3].str();
+    std::smatch parts;
+    if (std::regex_match(text, parts, kSeparatedTime)) {
+        const std::string hours = parts[1].str();
+        text = std::string(2 - hours.size(), '0') + hours + parts[3].str() + parts[4].str();
+    } else if (std::regex_match(text, kShortDigits)) {
+        text.insert(0, 4 - text.size(), '0');
+    }
+    if (text.empty() || std::regex_match(text, kClockTime)) return text;
+    return std::nullopt;
+}
+
+std::string ModelTimeOff(std::string_view column) { return ModelTimeOn(column).value_or(std::string(column)); }
+
+// Without a regular expression: a frequency column may be thousands of
+// digits long, and matching "[0-9]+" recurses once per byte.
+std::string ModelFreq(std::string_view freq) {
+    const auto digits = [](std::string_view side) {
+        return !side.empty() && std::all_of(side.begin(), side.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::string text(freq);
+    const std::size_t comma = text.find(',');
+    if (comma != std::string::npos && digits(freq.substr(0, comma)) && digits(freq.substr(comma + 1))) {
+        text[comma] = '.';
     }
     return text;
 }

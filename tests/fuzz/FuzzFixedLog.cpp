@@ -1,7 +1,13 @@
 // A .DAT source through the whole conversion: every 256-byte record after
 // the 261-byte file header becomes one record or one problem line, the last
 // partial record read as padded with NUL bytes, and every field of the
-// output parses with its written length.
+// output parses with its written length. A record becomes a record of the
+// output only when its date is a day of the calendar, its time is empty or a
+// clock time and its call holds more than blanks and control bytes; the
+// first of these that fails rejects it, before the call is looked up. A text
+// field's value is its bytes from the first one above blank up to a NUL
+// byte, without the blanks and control bytes at its end: what follows a NUL
+// is stale and never shows.
 //
 // Input: the source bytes. The file header is never read by the converter,
 // so its first byte steers the harness: with its top bit set, 254 filler
@@ -14,9 +20,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AdifCursor.h"
-#include "ByteText.h"
 #include "Conversion.h"
 #include "DateTimeModel.h"
 #include "FuzzCheck.h"
@@ -42,13 +48,25 @@ std::string FillerRecord() {
     return record;
 }
 
-// Trimmed fields after the DXCC field: tag, 0-based first byte, width.
+// The value of a text field: leading bytes up to blank skipped, cut at the
+// next NUL byte, trailing bytes up to blank dropped.
+std::string ModelFixedText(std::string_view bytes) {
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!bytes.empty() && isBlank(bytes.front())) bytes.remove_prefix(1);
+    bytes = bytes.substr(0, bytes.find('\0'));
+    while (!bytes.empty() && isBlank(bytes.back())) bytes.remove_suffix(1);
+    return std::string(bytes);
+}
+
+std::string FixedCall(std::string_view record) { return ModelFixedText(record.substr(12, 11)); }
+
+// Text fields after the DXCC field: tag, 0-based first byte, width.
 struct FieldSpan {
     std::string_view tag;
     std::size_t first;
     std::size_t width;
 };
-constexpr std::array<FieldSpan, 10> kTrimmed = {{
+constexpr std::array<FieldSpan, 10> kTextFields = {{
     {"RST_RCVD", 24, 3},
     {"RST_SENT", 28, 3},
     {"BAND", 32, 3},
@@ -67,23 +85,26 @@ void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view valu
     Require(field.value == value, "a field holds another value than its record bytes");
 }
 
-void CheckRecord(AdifCursor& cursor, std::string_view source, const std::string& date) {
-    const std::string call(TrimControlAndBlanks(source.substr(12, 11)));
+void CheckRecord(AdifCursor& cursor, std::string_view source, const std::string& date, const std::string& timeOn,
+                 const std::string& call) {
     const DxccLookup found = CallResolver::AnswerFor(call);
     ExpectField(cursor, "station_callsign", kOperator);
     ExpectField(cursor, "qso_date", date);
-    ExpectField(cursor, "time_on", ModelTimeOn(source.substr(7, 4)));
+    ExpectField(cursor, "time_on", timeOn);
     ExpectField(cursor, "call", call);
     ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
-    for (const FieldSpan& span : kTrimmed) {
+    for (const FieldSpan& span : kTextFields) {
         const AdifField field = cursor.Next();
         Require(field.tag == span.tag, "a record holds another field than expected here");
-        const std::string_view trimmed = TrimControlAndBlanks(source.substr(span.first, span.width));
-        Require(field.value == (span.tag == "MODE" ? ModelFixedMode(trimmed) : std::string(trimmed)),
-                "a field holds another value than its record bytes");
+        const std::string text = ModelFixedText(source.substr(span.first, span.width));
+        const std::string value = span.tag == "MODE"   ? ModelFixedMode(text)
+                                  : span.tag == "FREQ" ? ModelFreq(text)
+                                                       : text;
+        Require(field.value == value, "a field holds another value than its record bytes");
         Require(field.value.empty() || (static_cast<unsigned char>(field.value.front()) > 32 &&
                                         static_cast<unsigned char>(field.value.back()) > 32),
-                "a trimmed field keeps a blank or control byte at an end");
+                "a text field keeps a blank or control byte at an end");
+        Require(field.value.find('\0') == std::string_view::npos, "a text field holds a NUL byte");
     }
     cursor.ExpectRecordEnd();
 }
@@ -126,24 +147,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AdifCursor cursor(output);
     cursor.ExpectHeader("1.0", kSupport);
     std::string problems;
+    std::vector<std::string> calls;
     std::int32_t records = 0;
     std::int32_t recordNumber = 0;
     for (std::size_t at = kHeaderSize; at < source.size(); at += kRecordSize) {
         ++recordNumber;
         std::string record = source.substr(at, kRecordSize);
         record.resize(kRecordSize, '\0');
-        const std::optional<int> year = ParseYearGroup(std::string_view(record).substr(0, 2));
-        const std::optional<std::string> monthDay = ModelMonthDay(record.substr(2, 2), record.substr(4, 2));
-        if (!year || !monthDay) {
+        const std::string_view bytes(record);
+        const std::optional<std::string> date =
+            ModelQsoDate(bytes.substr(0, 2), bytes.substr(2, 2), bytes.substr(4, 2));
+        const std::optional<std::string> timeOn = date ? ModelTimeOn(bytes.substr(7, 4)) : std::nullopt;
+        const std::string call = FixedCall(bytes);
+        if (!timeOn || call.empty()) {
             problems += "Bad input record : record " + std::to_string(recordNumber) + "\r\n";
             continue;
         }
-        const DxccLookup found = CallResolver::AnswerFor(std::string(TrimControlAndBlanks(record.substr(12, 11))));
+        const DxccLookup found = CallResolver::AnswerFor(call);
         if (!found.problem.empty()) problems += found.problem + "\r\n";
-        CheckRecord(cursor, record, std::to_string(FourDigitYear(*year)) + *monthDay);
+        CheckRecord(cursor, bytes, *date, *timeOn, call);
+        calls.push_back(call);
         ++records;
     }
     Require(cursor.AtEnd(), "the output holds more than the header and the records");
+    Require(resolver.asked == calls, "the resolver was asked about other calls than the records hold");
     Require(summary.recordsWritten == records, "the run reports another number of records");
     Require(observer.records == records, "the progress count ended elsewhere");
     if (problems.empty()) {

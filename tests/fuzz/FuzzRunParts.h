@@ -4,6 +4,7 @@
 // check: answers that depend only on the call, and a count of the progress.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "CountryResolver.h"
 #include "FuzzCheck.h"
@@ -28,12 +29,14 @@ public:
     }
 
     DxccLookup LookupDxcc(const std::string& call) override {
+        asked.push_back(call);
         DxccLookup answer = AnswerFor(call);
         if (!answer.problem.empty()) ++problems;
         return answer;
     }
     void CloseLookup() override { ++closes; }
 
+    std::vector<std::string> asked;  // every call looked up, in order
     std::int32_t problems = 0;
     std::int32_t closes = 0;
 };

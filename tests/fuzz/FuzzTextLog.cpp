@@ -1,7 +1,10 @@
 // A .TXT source through everything that reads it: the line reader and the
 // column splitter are each compared with a plain byte-by-byte reading, and
 // the whole conversion must turn every line into either one record or one
-// problem line, in an output whose fields all parse.
+// problem line, in an output whose fields all parse. A line becomes a record
+// only when its date is a day of the calendar, its time is empty or a clock
+// time and its call holds more than blanks; the first of these that fails
+// rejects it, before the call is looked up.
 //
 // Input: one byte of choices, then the source bytes.
 //   bits 0-1  date order
@@ -13,13 +16,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "AdifCursor.h"
-#include "ByteText.h"
 #include "ColumnList.h"
 #include "Conversion.h"
 #include "DateTimeModel.h"
@@ -56,14 +59,16 @@ struct Workspace {
 };
 
 // The groups of the 8-byte date column, read again here: year, month, day.
-std::optional<std::string> ModelQsoDate(const std::string& column, DateOrder order) {
+std::optional<std::string> ModelDateColumn(const std::string& column, DateOrder order) {
     if (column.size() != 8) return std::nullopt;
     static constexpr std::size_t kAt[4][3] = {{6, 0, 3}, {6, 3, 0}, {0, 3, 6}, {0, 6, 3}};
     const std::size_t* at = kAt[static_cast<int>(order)];
-    const std::optional<int> year = ParseYearGroup(std::string_view(column).substr(at[0], 2));
-    const std::optional<std::string> monthDay = ModelMonthDay(column.substr(at[1], 2), column.substr(at[2], 2));
-    if (!year || !monthDay) return std::nullopt;
-    return std::to_string(FourDigitYear(*year)) + *monthDay;
+    const std::string_view text(column);
+    return ModelQsoDate(text.substr(at[0], 2), text.substr(at[1], 2), text.substr(at[2], 2));
+}
+
+bool OnlyBlanks(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
 
 std::size_t ColumnsNeeded(Layout layout, bool withStates) {
@@ -103,7 +108,8 @@ std::vector<std::vector<std::string>> CheckSplitter(const std::vector<std::strin
 }
 
 struct Expected {
-    std::string problems;  // the problem file, line by line
+    std::string problems;            // the problem file, line by line
+    std::vector<std::string> calls;  // what the resolver is asked, record by record
     std::int32_t records = 0;
 };
 
@@ -114,22 +120,27 @@ void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view valu
 }
 
 void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vector<std::string>& c,
-                 const std::string& date, const StateTable* states) {
+                 const std::string& date, const std::string& timeOn, const StateTable* states) {
     const DxccLookup found = CallResolver::AnswerFor(c[2]);
     ExpectField(cursor, "station_callsign", kOperator);
     ExpectField(cursor, "QSO_DATE", date);
-    ExpectField(cursor, "TIME_ON", ModelTimeOn(c[1]));
+    ExpectField(cursor, "TIME_ON", timeOn);
     ExpectField(cursor, "CALL", c[2]);
     ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
-    static constexpr std::string_view kCommon[] = {"RST_RCVD", "RST_SENT", "BAND", "FREQ", "MODE", "TX_PWR", "NAME"};
-    for (std::size_t i = 0; i < 7; ++i) ExpectField(cursor, kCommon[i], c[3 + i]);
+    ExpectField(cursor, "RST_RCVD", c[3]);
+    ExpectField(cursor, "RST_SENT", c[4]);
+    ExpectField(cursor, "BAND", c[5]);
+    ExpectField(cursor, "FREQ", ModelFreq(c[6]));
+    ExpectField(cursor, "MODE", c[7]);
+    ExpectField(cursor, "TX_PWR", c[8]);
+    ExpectField(cursor, "NAME", c[9]);
     const auto qslSent = [](const std::string& column) {
         return column == "L" || column == "l" ? std::string("R") : column;
     };
     if (choices.layout == Layout::Other) {
         ExpectField(cursor, "COMMENT", c[10]);
         ExpectField(cursor, "NOTES", c[11]);
-        ExpectField(cursor, "TIME_OFF", c[16]);
+        ExpectField(cursor, "TIME_OFF", ModelTimeOff(c[16]));
         ExpectField(cursor, "QSL_SENT", qslSent(c[17]));
         ExpectField(cursor, "QSL_RCVD", c[18]);
         ExpectField(cursor, "COUNTRY", c[20]);
@@ -144,7 +155,7 @@ void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vecto
         ExpectField(cursor, "PFX", c[18]);
     }
     if (states != nullptr) {
-        const long entity = LenientWholeNumber(found.number);
+        const long entity = std::strtol(found.number.c_str(), nullptr, 10);
         const auto value = states->ValueFor(c[17]);
         if ((entity == 6 || entity == 110 || entity == 291) && value) ExpectField(cursor, "State", *value);
     }
@@ -177,17 +188,20 @@ void CheckConversion(Workspace& ws, const RunChoices& choices, bool withStates,
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<std::string>& c = columns[i];
         const std::optional<std::string> date =
-            c.size() >= needed ? ModelQsoDate(c[0], *choices.dateOrder) : std::nullopt;
-        if (!date) {
+            c.size() >= needed ? ModelDateColumn(c[0], *choices.dateOrder) : std::nullopt;
+        const std::optional<std::string> timeOn = date ? ModelTimeOn(c[1]) : std::nullopt;
+        if (!timeOn || OnlyBlanks(c[2])) {
             expected.problems += "Bad input record : " + lines[i] + "\r\n";
             continue;
         }
         const DxccLookup found = CallResolver::AnswerFor(c[2]);
         if (!found.problem.empty()) expected.problems += found.problem + "\r\n";
-        CheckRecord(cursor, choices, c, *date, states);
+        CheckRecord(cursor, choices, c, *date, *timeOn, states);
+        expected.calls.push_back(c[2]);
         ++expected.records;
     }
     Require(cursor.AtEnd(), "the output holds more than the header and the records");
+    Require(resolver.asked == expected.calls, "the resolver was asked about other calls than the records hold");
     Require(summary.recordsWritten == expected.records, "the run reports another number of records");
     Require(observer.records == expected.records, "the progress count ended elsewhere");
 

@@ -8,7 +8,9 @@ bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= 32; 
 }  // namespace
 
 std::vector<std::string> ModelLines(std::string_view source) {
-    const std::string_view data = source.substr(0, source.find('\x1a'));
+    std::string_view data = source;
+    if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
+    data = data.substr(0, data.find('\x1a'));
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < data.size(); ++i) {
         const char c = data[i];

@@ -113,7 +113,8 @@ function checkDeclaredLengths(name, raw) {
     }
 }
 
-const isAdifTime = (value) => /^([01]\d|2[0-3])[0-5]\d([0-5]\d)?$/.test(value ?? "");
+// A time of day as HHMM or HHMMSS, or empty for a time the log does not hold.
+const isAdifTime = (value) => typeof value === "string" && /^(([01]\d|2[0-3])[0-5]\d([0-5]\d)?)?$/.test(value);
 function isRealDate(value) {
     const parts = /^(\d{4})(\d\d)(\d\d)$/.exec(value ?? "");
     if (!parts) return false;
@@ -122,18 +123,25 @@ function isRealDate(value) {
     return year >= 1930 && date.getUTCMonth() === month - 1 && date.getUTCDate() === day;
 }
 
-// What an importer needs of each record, however it decodes the bytes:
-// the call, and a date and a time it can store.
+// An ADIF number: a point, never a decimal comma (which some readers take
+// for a field separator and others for thousands).
+const isAdifNumber = (value) => typeof value === "string" && /^(-?(\d+(\.\d*)?|\.\d+))?$/.test(value);
+
+// What an importer needs of each record, however it decodes the bytes: a
+// call, and a date, a time and a frequency it can store. Records whose date,
+// time or call is none are rejected, so every record must pass.
 function checkEssentials(name, parsedRecords, expectedRecords) {
     same(`${name}: record count`, parsedRecords.length, expectedRecords.length);
     const count = Math.min(parsedRecords.length, expectedRecords.length);
     for (let r = 0; r < count; ++r) {
         const record = parsedRecords[r];
         same(`${name}: record ${r + 1} call`, record.call, expectedRecords[r].sourceCall);
+        if (!/[^\x00-\x20]/.test(record.call ?? "")) problems.push(`${name}: record ${r + 1} has no call`);
         if (!isRealDate(record.qso_date)) problems.push(`${name}: record ${r + 1} QSO_DATE ${record.qso_date}`);
-        if (expectedRecords[r].timeRecognisable && !isAdifTime(record.time_on)) {
+        if (!isAdifTime(record.time_on)) {
             problems.push(`${name}: record ${r + 1} TIME_ON ${JSON.stringify(record.time_on)} is no HHMM or HHMMSS`);
         }
+        if (!isAdifNumber(record.freq)) problems.push(`${name}: record ${r + 1} FREQ ${JSON.stringify(record.freq)}`);
     }
 }
 

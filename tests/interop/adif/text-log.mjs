@@ -6,12 +6,17 @@ const BAD_RECORD = "Bad input record : ";
 
 export const trimControl = (text) => text.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, "");
 
+// The bytes EF BB BF that editors saving UTF-8 put in front of the text.
+const BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// A byte-order mark as the very first bytes is no part of the first line.
 // Lines end at LF; every CR is dropped (one before LF ends the line with it,
 // a lone one simply vanishes); a Ctrl-Z ends the data. A final line break
 // does not start another line.
 export function readLines(text) {
-    const ctrlZ = text.indexOf("\x1a");
-    const data = (ctrlZ === -1 ? text : text.slice(0, ctrlZ)).replaceAll("\r", "");
+    const start = text.startsWith(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.length : 0;
+    const ctrlZ = text.indexOf("\x1a", start);
+    const data = text.slice(start, ctrlZ === -1 ? text.length : ctrlZ).replaceAll("\r", "");
     const lines = data.split("\n");
     if (lines.length > 1 && lines[lines.length - 1] === "") lines.pop();
     return lines;
@@ -78,41 +83,53 @@ const DATE_GROUPS = {
 // YYYYMMDD, or null for a date that cannot exist (the line is rejected).
 export function adifDate(column, order) {
     const groups = DATE_GROUPS[order];
-    const yearText = column.substr(groups.year, 2);
-    if (!/^ *[+-]?\d+$/.test(yearText)) return null;
-    const yy = Number.parseInt(yearText, 10);
-    const year = yy >= 40 ? 1900 + yy : 2000 + yy;
-    const monthDay = adifMonthDay(column.substr(groups.month, 2), column.substr(groups.day, 2));
-    return monthDay === null ? null : `${year}${monthDay}`;
+    return adifDateOf(column.substr(groups.year, 2), column.substr(groups.month, 2), column.substr(groups.day, 2));
 }
 
-// A blank or NUL before a digit is a zero; then month 01-12, day 01-31.
-export function adifMonthDay(monthText, dayText) {
+const isLeapYear = (year) => (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
+const daysInMonth = (year, month) =>
+    [31, isLeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1];
+
+// YYYYMMDD from the year, month and day groups, or null. The year group up
+// to a NUL byte is blanks, a sign and digits (40 and above are 19xx); in a
+// month or day group a blank or NUL before a digit is a zero; then the day
+// must exist in that month of that year.
+export function adifDateOf(yearText, monthText, dayText) {
+    const yearDigits = yearText.replace(/\x00[\s\S]*$/, "");
+    if (!/^ *[+-]?\d+$/.test(yearDigits)) return null;
+    const yy = Number.parseInt(yearDigits, 10);
+    const year = yy >= 40 ? 1900 + yy : 2000 + yy;
     const group = (text) => {
         const padded = text.replace(/^[ \x00](?=\d$)/, "0");
         return /^\d\d$/.test(padded) ? Number(padded) : null;
     };
     const month = group(monthText);
     const day = group(dayText);
-    if (month === null || day === null || month < 1 || month > 12 || day < 1 || day > 31) return null;
-    return `${String(month).padStart(2, "0")}${String(day).padStart(2, "0")}`;
+    if (month === null || day === null || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
+        return null;
+    }
+    return `${year}${String(month).padStart(2, "0")}${String(day).padStart(2, "0")}`;
 }
 
-// A time that a reader of the log can tell: digits, or hours and minutes
-// (and seconds) with colons. Its TIME_ON must have an ADIF form.
-export const isRecognisableTime = (text) =>
-    /^(\d{1,4}|\d{6}|\d{1,2}:\d\d|\d\d:\d\d:\d\d)$/.test(trimControl(text));
-
-// HHMM or HHMMSS where the log's time is recognisable, else the text.
+// HHMM, HHMMSS or "" (no time logged) from a log's time, or null when it is
+// no time of day (the record is rejected). Blanks and control bytes around
+// it and one "Z" (UTC) at its end go; H:MM, HH:MM, H:MM:SS and HH:MM:SS,
+// with ":" or "." throughout, lose the separators; 1 to 3 digits get
+// leading zeros.
 export function adifTime(text) {
-    const time = trimControl(text);
-    if (/^\d{1,3}$/.test(time)) return time.padStart(4, "0");
-    const short = /^(\d{1,2}):(\d\d)$/.exec(time);
-    if (short) return short[1].padStart(2, "0") + short[2];
-    const long = /^(\d\d):(\d\d):(\d\d)$/.exec(time);
-    if (long) return long[1] + long[2] + long[3];
-    return time;
+    let time = trimControl(text);
+    if (/[Zz]$/.test(time)) time = trimControl(time.slice(0, -1));
+    const separated = /^(\d{1,2})([:.])(\d\d)(?:\2(\d\d))?$/.exec(time);
+    if (separated) {
+        time = separated[1].padStart(2, "0") + separated[3] + (separated[4] ?? "");
+    } else if (/^\d{1,3}$/.test(time)) {
+        time = time.padStart(4, "0");
+    }
+    return time === "" || /^([01]\d|2[0-3])[0-5]\d([0-5]\d)?$/.test(time) ? time : null;
 }
+
+// A decimal comma ("14,025") becomes a point; anything else stays.
+export const adifFreq = (text) => (/^\d+,\d+$/.test(text) ? text.replace(",", ".") : text);
 
 
 // An "L" (any case) in the QSL-sent column means the card was requested.
@@ -120,8 +137,9 @@ const qslSent = (column) => (column.toUpperCase() === "L" ? "R" : column);
 
 function layoutFields(layout, c) {
     if (layout === "other") {
-        return [["COMMENT", c[10]], ["NOTES", c[11]], ["TIME_OFF", c[16]], ["QSL_SENT", qslSent(c[17])],
-            ["QSL_RCVD", c[18]], ["COUNTRY", c[20]]];
+        // A time off that is no time of day is written as logged.
+        return [["COMMENT", c[10]], ["NOTES", c[11]], ["TIME_OFF", adifTime(c[16]) ?? c[16]],
+            ["QSL_SENT", qslSent(c[17])], ["QSL_RCVD", c[18]], ["COUNTRY", c[20]]];
     }
     return [["QTH", c[10]], ["ADDRESS", trimControl(`${c[12]} ${c[13]}`)], ["NOTES", c[11]],
         ["QSL_SENT", qslSent(c[14])], ["QSL_RCVD", c[15]], ["CQZ", c[16]], ["Country", c[17]], ["PFX", c[18]]];
@@ -146,17 +164,22 @@ export function expectTextLog(text, { dateOrder, layout, operator, dxccOf, state
         if (c.length < needed) {
             throw new Error(`sample line has ${c.length} columns, the layout reads ${needed}: ${line}`);
         }
+        // Then the time, then the call; a rejected line is never looked up.
+        const time = adifTime(c[1]);
+        if (time === null || trimControl(c[2]) === "") {
+            problems.push({ line: BAD_RECORD + line });
+            continue;
+        }
         const dxcc = dxccOf(c[2]);
         if (dxcc === null) problems.push({ call: c[2] });
-        const fields = [["station_callsign", operator], ["QSO_DATE", date], ["TIME_ON", adifTime(c[1])],
+        const fields = [["station_callsign", operator], ["QSO_DATE", date], ["TIME_ON", time],
             ["CALL", c[2]], ["DXCC", dxcc ?? ""], ["RST_RCVD", c[3]], ["RST_SENT", c[4]], ["BAND", c[5]],
-            ["FREQ", c[6]], ["MODE", c[7]], ["TX_PWR", c[8]], ["NAME", c[9]], ...layoutFields(layout, c)];
+            ["FREQ", adifFreq(c[6])], ["MODE", c[7]], ["TX_PWR", c[8]], ["NAME", c[9]], ...layoutFields(layout, c)];
         if (dxcc !== null && US_ENTITIES.has(dxcc)) {
             const state = stateOf(c[17]);
             if (state !== undefined) fields.push(["State", state]);
         }
         fields.sourceCall = c[2];
-        fields.timeRecognisable = isRecognisableTime(c[1]);
         records.push(fields);
     }
     return { records, problems };
