@@ -383,3 +383,41 @@ TEST_F(ExactCalls, RunAfterTheConnectionClosedStillSeesTheTable) {
 
 }  // namespace
 }  // namespace kestrane::testing
+
+namespace kestrane::testing {
+namespace {
+
+// A database of one's own may keep Exact's cid as a number. A number reads
+// as its decimal text, so it names a country only where C_List has a CID of
+// that text; otherwise the row is passed over like a NULL or unknown cid.
+class NumericExactCids : public ::testing::TestWithParam<ResolveCase> {
+protected:
+    NumericExactCids() : connection(dir.path().string()), resolver(connection) {
+        jet::Table exact{"Exact", {{"call", jet::ColumnType::Text}, {"cid", jet::ColumnType::LongInteger}}, {}};
+        exact.rows = {{"K1NUM", 7}, {"G1NUM", 223}, {"K1BOTH", 7}, {"K1BOTH", 223}, {"W1NULL", std::monostate{}}};
+        WriteLookup(dir, {AliasTable({{"K", "K"}, {"W", "K"}, {"G", "G"}}),
+                          CountryTable({{"K", 291, "United States"}, {"G", 223, "England"}, {"223", 227, "France"}}),
+                          exact});
+        EXPECT_TRUE(connection.OpenLookup().Available());
+    }
+
+    TempDir dir;
+    lookup::LookupConnection connection;
+    DxccResolver resolver;
+};
+
+TEST_P(NumericExactCids, NameACountryOnlyThroughTheirText) {
+    const DxccLookup found = resolver.LookupDxcc(GetParam().call);
+    EXPECT_EQ(found.number, GetParam().number);
+    EXPECT_EQ(found.problem, GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, NumericExactCids,
+                         ::testing::Values(ResolveCase{"K1NUM", "291", ""},   // 7: no such CID, prefix K
+                                           ResolveCase{"G1NUM", "227", ""},   // 223: the CID "223"
+                                           ResolveCase{"K1BOTH", "227", ""},  // one of two rows names one
+                                           ResolveCase{"W1NULL", "291", ""}),
+                         kNamedByCall);
+
+}  // namespace
+}  // namespace kestrane::testing
