@@ -12,7 +12,7 @@ if [ "$#" -eq 0 ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKESTRANE_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" -j2 --target kestrane2adif-cli write_floor >/dev/null
 fi
-cli="$build/cli/kestrane2adif-cli"
+cli="$build/bin/kestrane2adif-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -33,7 +33,7 @@ for n in ${KESTRANE_BENCH_SIZES:-250000 1000000}; do
     read -r seconds kib < "$work/time.txt"
     best="$(smaller "$seconds" "$best")"
     rss="$kib"
-    floor="$(smaller "$("$build/bench/write_floor" "$work/out.adi" 1)" "$floor")"
+    floor="$(smaller "$("$build/bin/write_floor" "$work/out.adi" 1)" "$floor")"
   done
   awk -v n="$n" -v s="$best" -v f="$floor" -v m="$rss" \
     'BEGIN { printf "%-10d %12.2f %12.0f %12.3f %8.2f %12d\n", n, s, n / s, f, s / f, m }'

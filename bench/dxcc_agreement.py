@@ -180,11 +180,11 @@ def classify(call, ours, theirs, exact_calls):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build", help="CMake build folder with cli/kestrane2adif-cli and bench/lookup_without_exact")
+    parser.add_argument("build", help="CMake build folder with bin/kestrane2adif-cli and bin/lookup_without_exact")
     parser.add_argument("--show", type=int, default=5, help="examples to print per class")
     args = parser.parse_args()
-    cli = os.path.abspath(os.path.join(args.build, "cli", "kestrane2adif-cli"))
-    strip = os.path.abspath(os.path.join(args.build, "bench", "lookup_without_exact"))
+    cli = os.path.abspath(os.path.join(args.build, "bin", "kestrane2adif-cli"))
+    strip = os.path.abspath(os.path.join(args.build, "bin", "lookup_without_exact"))
 
     base_calls = read_calls(SCP_FILE)
     variants = [variant(call, i) for i, call in enumerate(base_calls) if "/" not in call]

@@ -12,7 +12,7 @@ if [ "$#" -eq 0 ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRANE_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j2 --target kestrane2adif-cli >/dev/null
 fi
-cli="$build/cli/kestrane2adif-cli"
+cli="$build/bin/kestrane2adif-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$cli" make-lookup /usr/share/hamradio-files/cty.csv "$work/lookup.mdb" >/dev/null

@@ -16,8 +16,8 @@ if [ "$#" -eq 0 ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKESTRANE_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" -j2 --target kestrane2adif-cli window_bench >/dev/null
 fi
-cli="$repo/$build/cli/kestrane2adif-cli"
-window="$repo/$build/bench/window_bench/window_bench"
+cli="$repo/$build/bin/kestrane2adif-cli"
+window="$repo/$build/bin/window_bench"
 records=100000
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

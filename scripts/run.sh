@@ -11,7 +11,7 @@ scripts/setup.sh
 cmake -S . -B build
 cmake --build build -j2
 
-cli=build/cli/kestrane2adif-cli
+cli=build/bin/kestrane2adif-cli
 if [ $# -gt 0 ]; then
   exec "$cli" "$@"
 fi
@@ -33,4 +33,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 cd "$data"
-exec ../ui/kestrane2adif
+exec ../bin/kestrane2adif

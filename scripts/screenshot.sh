@@ -15,7 +15,7 @@ trap 'rm -f "$shot"' EXIT
 command -v import >/dev/null || { echo "screenshot: install imagemagick first"; exit 1; }
 cmake --build "$build" -j2 --target kestrane2adif sample_lookup >/dev/null
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  cd "$1/samples" && "$1/ui/kestrane2adif" & pid=$!
+  cd "$1/samples" && "$1/bin/kestrane2adif" & pid=$!
   sleep 4
   import -window root "$2"
   kill $pid; wait $pid 2>/dev/null || true' _ "$build" "$shot"

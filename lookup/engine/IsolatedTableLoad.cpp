@@ -13,7 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -61,24 +61,45 @@ private:
 
 std::string ReasonFromErrno(int error) { return std::strerror(error); }
 
-// The table reader program: beside the running program (an installed or a
-// packaged copy), else where this build made it, else where it installs.
-std::string TableReaderProgram(const std::string& displayPath) {
-    std::vector<std::string> candidates;
+constexpr const char* kReaderName = "kestrane-table-reader";
+
+// Why the file at path cannot serve as the reader; empty when it can.
+std::string RefusalOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? "missing" : ReasonFromErrno(errno);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    if (::access(path.c_str(), X_OK) != 0) return "not executable";
+    return "";
+}
+
+// The running program's own path, links resolved; throws DatabaseError
+// starting with failure when it cannot be read.
+std::filesystem::path RunningProgram(const std::string& failure) {
     std::array<char, PATH_MAX> self{};
-    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-    if (length > 0) {
-        const std::string_view exe(self.data(), static_cast<std::size_t>(length));
-        candidates.push_back(std::string(exe.substr(0, exe.rfind('/') + 1)) + "kestrane-table-reader");
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= self.size()) {
+        const std::string reason = length < 0 ? ReasonFromErrno(errno) : std::string("too long");
+        throw DatabaseError(failure + " cannot be looked for: the running program's own path is unknown " +
+                            "(/proc/self/exe: " + reason + ").");
     }
-    candidates.emplace_back(KESTRANE_TABLE_READER_BUILT);
-    candidates.emplace_back(KESTRANE_TABLE_READER_INSTALLED);
-    for (const std::string& candidate : candidates) {
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    throw DatabaseError("Cannot read the database file " + displayPath +
-                        ": the helper program kestrane-table-reader is not installed (looked for " +
-                        candidates.back() + ").");
+    return std::string(self.data(), static_cast<std::size_t>(length));
+}
+
+// The table reader program. It is looked for only relative to the running
+// program (the same place in an install and in the build folder), never at
+// a fixed path: a copy of a program, or an installed one, must not run
+// whatever file happens to lie at a path of the machine that built it.
+std::string TableReaderProgram(const std::string& displayPath) {
+    const std::string failure =
+        "Cannot read the database file " + displayPath + ": the helper program " + kReaderName;
+    // The program's path has its links resolved, so ".." leads to the
+    // folder above the program's own.
+    const std::string place =
+        (RunningProgram(failure).parent_path() / KESTRANE_READER_FROM_BINDIR / kReaderName).lexically_normal();
+    const std::string refusal = RefusalOf(place);
+    if (!refusal.empty())
+        throw DatabaseError(failure + " is not installed (looked for " + place + ": " + refusal + ").");
+    return place;
 }
 
 class SpawnActions {
@@ -117,8 +138,12 @@ pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, cons
     std::string cpu = std::to_string(limits.cpuSeconds);
     std::string answerBytes = std::to_string(limits.answerBytes);
     std::string spare = std::to_string(limits.spareAddressSpace);
+    // The reader ends when this process does (TableReaderMain.cpp). Its end
+    // is tied to the thread that starts it, which stays here until the
+    // reader has ended.
+    std::string parent = std::to_string(::getpid());
     std::string name = program;
-    char* const argv[] = {name.data(), cpu.data(), answerBytes.data(), spare.data(), nullptr};
+    char* const argv[] = {name.data(), cpu.data(), answerBytes.data(), spare.data(), parent.data(), nullptr};
     pid_t pid = -1;
     const int error = ::posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv, environ);
     if (error != 0) {

@@ -23,7 +23,10 @@ struct ReaderLimits {
 // short-lived reader process, the program kestrane-table-reader started
 // afresh (TableReaderMain.cpp): libmdb runs there, so that a crash, a hang
 // or runaway memory on a damaged file ends only that process. The reader
-// sends its answer through a pipe; every byte of it is checked here.
+// sends its answer through a pipe; every byte of it is checked here. The
+// reader is looked for only at its place relative to the running program
+// (../libexec/kestrane2adif/ from the program's folder, installed or in the
+// build folder), and it ends when the program ends.
 //
 // Throws DatabaseError naming displayPath when the file cannot be read or
 // is damaged.

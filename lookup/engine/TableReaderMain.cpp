@@ -7,10 +7,13 @@
 //   descriptor 0: the database file, read with pread
 //   descriptor 3: the answer: 8 bytes of length (little-endian), then the
 //                 encoded answer of TableStream.h
-//   arguments:    CPU seconds, answer byte limit, spare address space bytes
+//   arguments:    CPU seconds, answer byte limit, spare address space bytes,
+//                 the process id of the program that started it
 //
 // stdout and stderr lead nowhere: libmdb prints warnings about damaged pages.
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,12 +22,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "DatabaseError.h"
 #include "JetTableReader.h"
+#include "StandardDescriptors.h"
 #include "TableStream.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -53,6 +58,15 @@ std::optional<std::uint64_t> Number(const char* text) {
     const unsigned long long value = std::strtoull(text, &end, 10);
     if (errno != 0 || end == text || *end != '\0') return std::nullopt;
     return value;
+}
+
+// Ends this process when the program that started it ends: the reader holds
+// the database file open, and with it that program's lock on it, and nobody
+// would read its answer. That program may already have ended before the
+// request took hold; the reader then has another parent and ends at once.
+void EndWithParent(pid_t startedBy) {
+    (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != startedBy) ::raise(SIGKILL);
 }
 
 void SetLimit(int resource, rlim_t value) {
@@ -122,8 +136,15 @@ std::string ReadAnswer(const Limits& limits) {
 }  // namespace kestrane::lookup
 
 int main(int argc, char** argv) {
+    // Descriptor 0 is the database; libmdb's warnings must not land in a
+    // file it opens should 1 or 2 be closed.
+    kestrane::FillClosedStandardDescriptors();
     using namespace kestrane::lookup;
-    if (argc != 4) return 2;
+    if (argc != 5) return 2;
+    const auto parent = Number(argv[4]);
+    constexpr auto kLargestPid = static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max());
+    if (!parent || *parent == 0 || *parent > kLargestPid) return 2;
+    EndWithParent(static_cast<pid_t>(*parent));
     const auto cpu = Number(argv[1]);
     const auto answerBytes = Number(argv[2]);
     const auto spare = Number(argv[3]);

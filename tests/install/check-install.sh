@@ -1,27 +1,57 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks that everything a
-# desktop needs lands where the freedesktop rules expect it, and that the
-# installed lookup.mdb (the one the build made) answers.
+# desktop needs lands where the freedesktop rules expect it, that the
+# installed lookup.mdb (the one the build made) answers, and that the
+# installed programs find their table reader only at its place relative to
+# themselves, never through a path of the machine that built them.
+#
+#   check-install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build="$1"
+build="$(cd "$1" && pwd)"
+source_dir="$(cd "$2" && pwd)"
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
-for file in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli usr/bin/kestrane-table-reader \
+reader=usr/libexec/kestrane2adif/kestrane-table-reader
+for file in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli "$reader" \
             usr/share/applications/kestrane2adif.desktop \
             usr/share/icons/hicolor/scalable/apps/kestrane2adif.svg \
             usr/share/kestrane2adif/States.txt usr/share/kestrane2adif/lookup.mdb; do
   [ -s "$stage/$file" ] || { echo "missing: $file"; exit 1; }
 done
+# The reader is a helper of the programs, not a command.
+[ ! -e "$stage/usr/bin/kestrane-table-reader" ] || { echo "usr/bin holds kestrane-table-reader"; exit 1; }
 grep -q '^Exec=kestrane2adif --user-data-folder$' "$stage/usr/share/applications/kestrane2adif.desktop"
 
-# The installed lookup resolves a call through the installed batch command.
+# No program carries a path of the build machine (its debug information
+# aside, which a stripped copy lacks): a program that did could run
+# whatever file lies there.
+for program in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli "$reader"; do
+  strip -o "$stage/stripped" "$stage/$program"
+  for path in "$build" "$source_dir"; do
+    if grep -qF -- "$path" "$stage/stripped"; then echo "$program holds the path $path"; exit 1; fi
+  done
+done
+rm "$stage/stripped"
+
+# The installed lookup resolves a call through the installed batch command,
+# also once the installed tree has been moved.
 data="$stage/data"
 mkdir "$data"
 cp "$stage/usr/share/kestrane2adif/lookup.mdb" "$stage/usr/share/kestrane2adif/States.txt" "$data/"
 printf '06/15/07,1432,DL1ABC,599,579,20M,14.025,CW,100,Jo,Berlin,,,,N,N,14,Germany,DL\r\n' > "$data/qso.txt"
-"$stage/usr/bin/kestrane2adif-cli" convert --operator N0CALL --date-order MMDDYY --layout ver306 \
+mv "$stage/usr" "$stage/moved"
+"$stage/moved/bin/kestrane2adif-cli" convert --operator N0CALL --date-order MMDDYY --layout ver306 \
   --data-dir "$data" "$data/qso.txt" "$data/qso.adi" 2>/dev/null
 grep -q '<DXCC:3>230' "$data/qso.adi"
+
+# Without its reader the installed batch command names the place it looked
+# at, and runs no other reader.
+rm "$stage/moved/libexec/kestrane2adif/kestrane-table-reader"
+if "$stage/moved/bin/kestrane2adif-cli" lookup --data-dir "$data" DL1ABC >/dev/null 2>"$stage/err"; then
+  echo "the batch command found a reader that was not installed"; exit 1
+fi
+grep -qF "(looked for $stage/moved/libexec/kestrane2adif/kestrane-table-reader: missing)" "$stage/err" ||
+  { cat "$stage/err"; exit 1; }
 echo "install layout ok"

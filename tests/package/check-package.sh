@@ -4,12 +4,14 @@
 # place, the dependencies come from the programs' libraries, the installed
 # batch command converts a sample with the packaged data exactly as the
 # build's own does, the window started from the menu fills the user's data
-# folder from the packaged one, and the metadata pass appstreamcli,
-# desktop-file-validate and lintian (no error).
+# folder from the packaged one, the programs carry no path of the build
+# machine, and the metadata pass appstreamcli, desktop-file-validate and
+# lintian (no error).
 #
-#   check-package.sh BUILD_DIR
+#   check-package.sh BUILD_DIR BUILT_CLI
 set -euo pipefail
 build="$(cd "$1" && pwd)"
+built_cli="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
@@ -24,13 +26,14 @@ depends_names="$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')"
 for lib in libqt6widgets6 libqt6core6 libmdb3 libstdc++6 libc6; do
   grep -qxF "$lib" <<<"$depends_names" || { echo "Depends lacks $lib: $depends"; exit 1; }
 done
-version="$("$build/cli/kestrane2adif-cli" --version)"
+version="$("$built_cli" --version)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "package version is not $version"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Section)" = hamradio ]
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
-for file in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli \
+reader=usr/libexec/kestrane2adif/kestrane-table-reader
+for file in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli "$reader" \
             usr/share/applications/kestrane2adif.desktop \
             usr/share/icons/hicolor/scalable/apps/kestrane2adif.svg \
             usr/share/metainfo/org.example.kestrane2adif.metainfo.xml \
@@ -42,8 +45,14 @@ for file in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli \
 done
 # The shipped database is the one the build made, byte for byte.
 cmp "$root/usr/share/kestrane2adif/lookup.mdb" "$build/samples/lookup.mdb"
-# Stripped programs, as Debian wants them.
-if file "$root/usr/bin/kestrane2adif-cli" | grep -q "not stripped"; then echo "kestrane2adif-cli is not stripped"; exit 1; fi
+# The table reader is the programs' helper, not a command.
+[ ! -e "$root/usr/bin/kestrane-table-reader" ] || { echo "usr/bin holds kestrane-table-reader"; exit 1; }
+# Stripped programs, as Debian wants them, that hold no path of the build
+# machine: the reader is found relative to the program that runs it.
+for program in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli "$reader"; do
+  if file "$root/$program" | grep -q "not stripped"; then echo "$program is not stripped"; exit 1; fi
+  if grep -qF -- "$build" "$root/$program"; then echo "$program holds the path $build"; exit 1; fi
+done
 [ "$("$root/usr/bin/kestrane2adif-cli" --version)" = "$version" ]
 
 # The packaged batch command and data convert the packaged sample as the
@@ -54,7 +63,7 @@ for tree in packaged built; do
     cli="$root/usr/bin/kestrane2adif-cli"
     cp "$root/usr/share/kestrane2adif/lookup.mdb" "$root/usr/share/kestrane2adif/States.txt" "$scratch/$tree/"
   else
-    cli="$build/cli/kestrane2adif-cli"
+    cli="$built_cli"
     cp "$build/samples/lookup.mdb" "$build/samples/States.txt" "$scratch/$tree/"
   fi
   "$cli" convert --operator N0CALL --date-order MMDDYY --layout ver306 --data-dir "$scratch/$tree" \

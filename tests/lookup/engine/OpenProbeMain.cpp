@@ -1,0 +1,25 @@
+// lookup-open-probe: opens one database file as the programs do (an
+// exclusive lock, the tables read by the table reader process) and prints
+// "opened", or the error on stderr. The tests of the reader's process run it
+// as the reader's parent, and run copies of it from folders of their own.
+//
+//   lookup-open-probe DATABASE   exit status 0 opened, 1 error, 2 usage
+
+#include <iostream>
+
+#include "DatabaseError.h"
+#include "DbEngine.h"
+
+int main(int argc, char** argv) {
+    using namespace kestrane::lookup;
+    if (argc != 2) return 2;
+    try {
+        const Database database =
+            DbEngine::Create(nullptr).OpenDatabase(argv[1], LockMode::Exclusive, Access::ReadOnly, "");
+        std::cout << "opened\n";
+        return 0;
+    } catch (const DatabaseError& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+}
