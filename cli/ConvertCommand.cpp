@@ -1,5 +1,6 @@
 #include "ConvertCommand.h"
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -11,6 +12,9 @@
 
 #include "ConverterCore.h"
 #include "ExitCodes.h"
+#include "OwnFiles.h"
+#include "StopRequest.h"
+#include "StopSignals.h"
 #include "TerminalObserver.h"
 
 namespace kestrane::cli {
@@ -46,6 +50,35 @@ bool OpenLookup(ConverterCore& core, std::ostream& err) {
     return true;
 }
 
+// Refuses an output (standard output too) over the source or the data
+// folder's own files; false, with the reason on err, when it is one.
+bool OwnFilesSpared(const RunChoices& choices, const std::string& dataDir, std::ostream& err) {
+    try {
+        RefuseOwnFilesAsSourceOrOutput(choices, dataDir);
+        return true;
+    } catch (const std::exception& error) {
+        err << "convert: " << error.what() << '\n';
+        return false;
+    }
+}
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+}
+
+// The problem file keeps the problems found so far; a named output would
+// end on a whole record and look complete, so the run took it away.
+void ReportStop(int signal, const RunChoices& choices, std::ostream& err) {
+    err << "convert: stopped by " << SignalName(signal);
+    if (!choices.outputToStandardOutput) err << "; the unfinished output file " << choices.outputPath << " was removed";
+    err << '\n';
+}
+
 // A state table that cannot be read leaves contacts without a state field;
 // the run goes on, as the window does.
 void LoadStates(ConverterCore& core, std::ostream& err) {
@@ -75,36 +108,56 @@ ConvertCommand::ConvertCommand(CLI::App& app)
 
 bool ConvertCommand::Chosen() const { return subcommand_->parsed(); }
 
-int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
-    const SourceKind kind = ClassifySource(source_);
-    if (kind == SourceKind::None) {
-        err << "convert: " << source_ << ": the source must be a .DAT or a .TXT log\n";
-        return kExitUsage;
-    }
+int ConvertCommand::Run(std::ostream& err, bool errIsTerminal, bool outputClosed) const {
     RunChoices choices{source_, output_, operatorCall_, std::nullopt, Layout::None};
     choices.outputToStandardOutput = output_ == "-";
-    if (kind == SourceKind::CommaSeparated) {
-        if (dateOrder_.empty() || layout_.empty()) {
-            err << "convert: a .TXT log needs --date-order and --layout\n";
-            return kExitUsage;
-        }
-        const std::optional<DateOrder> dateOrder = Find(kDateOrders, dateOrder_);
-        const std::optional<Layout> layout = Find(kLayouts, layout_);
-        if (!dateOrder || !layout) {
-            err << "convert: --date-order or --layout has a value that is not one of the choices in --help\n";
-            return kExitUsage;
-        }
-        choices.dateOrder = *dateOrder;
-        choices.layout = *layout;
+    if (const int usage = CompleteChoices(choices, err); usage != kExitOk) return usage;
+    if (choices.outputToStandardOutput && outputClosed) {
+        err << "convert: standard output is closed\n";
+        return kExitError;
     }
-
     const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
+    // Before the lookup database and the state table are opened: an output
+    // over one of them has emptied it already, and opening it would report
+    // a damaged file instead of the cause.
+    if (!OwnFilesSpared(choices, dataDir, err)) return kExitError;
+
     TerminalObserver observer(err, errIsTerminal ? Progress::Shown : Progress::Hidden);
     // Buffered: a big log costs no system call per record. What was
     // converted before an error is still written before it is reported.
     ConverterCore core(dataDir, observer, WriteMode::Buffered);
     if (!OpenLookup(core, err)) return kExitError;
     LoadStates(core, err);
+    return Convert(core, choices, observer, err);
+}
+
+// The kind of the source and, for a .TXT log, the date order and layout; an
+// exit code other than kExitOk when the command line does not say enough.
+int ConvertCommand::CompleteChoices(RunChoices& choices, std::ostream& err) const {
+    const SourceKind kind = ClassifySource(source_);
+    if (kind == SourceKind::None) {
+        err << "convert: " << source_ << ": the source must be a .DAT or a .TXT log\n";
+        return kExitUsage;
+    }
+    if (kind != SourceKind::CommaSeparated) return kExitOk;
+    if (dateOrder_.empty() || layout_.empty()) {
+        err << "convert: a .TXT log needs --date-order and --layout\n";
+        return kExitUsage;
+    }
+    const std::optional<DateOrder> dateOrder = Find(kDateOrders, dateOrder_);
+    const std::optional<Layout> layout = Find(kLayouts, layout_);
+    if (!dateOrder || !layout) {
+        err << "convert: --date-order or --layout has a value that is not one of the choices in --help\n";
+        return kExitUsage;
+    }
+    choices.dateOrder = *dateOrder;
+    choices.layout = *layout;
+    return kExitOk;
+}
+
+int ConvertCommand::Convert(ConverterCore& core, const RunChoices& choices, TerminalObserver& observer,
+                            std::ostream& err) const {
+    const StopSignalHandlers stopSignals;
     try {
         const RunSummary summary = core.Run(choices);
         observer.EndProgress();
@@ -113,6 +166,10 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal) const {
             err << summary.problems << " record(s) had problems. See " << core.ProblemFilePath() << '\n';
         }
         return kExitOk;
+    } catch (const RunInterrupted& stop) {
+        observer.EndProgress();
+        ReportStop(stop.Signal(), choices, err);
+        return kExitBySignal + stop.Signal();
     } catch (const std::bad_alloc&) {
         // Its own text names no file and no reason a user can act on.
         observer.EndProgress();

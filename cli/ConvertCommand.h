@@ -3,11 +3,19 @@
 #include <iosfwd>
 #include <string>
 
+#include "RunChoices.h"
+
 namespace CLI {
 class App;
 }
 
+namespace kestrane {
+class ConverterCore;
+}
+
 namespace kestrane::cli {
+
+class TerminalObserver;
 
 // "convert": the same conversion as the window's Start, for big logs,
 // scripts and machines without a desktop. The data folder stands for the
@@ -19,10 +27,16 @@ public:
     explicit ConvertCommand(CLI::App& app);
 
     bool Chosen() const;
-    // Runs the conversion; returns an exit code (ExitCodes.h).
-    int Run(std::ostream& err, bool errIsTerminal) const;
+    // Runs the conversion; returns an exit code (ExitCodes.h), kExitBySignal
+    // plus the signal's number when SIGINT, SIGTERM or SIGHUP stopped it.
+    // outputClosed: standard output was closed when the program started,
+    // which an output "-" refuses before anything is done.
+    int Run(std::ostream& err, bool errIsTerminal, bool outputClosed) const;
 
 private:
+    int CompleteChoices(RunChoices& choices, std::ostream& err) const;
+    int Convert(ConverterCore& core, const RunChoices& choices, TerminalObserver& observer, std::ostream& err) const;
+
     CLI::App* subcommand_;
     std::string operatorCall_;
     std::string dateOrder_;

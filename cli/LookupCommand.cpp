@@ -2,29 +2,70 @@
 
 #include <exception>
 #include <filesystem>
-#include <istream>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "ByteText.h"
+#include "CallLineReader.h"
 #include "ConverterCore.h"
 #include "ExitCodes.h"
+#include "OutputFile.h"
 #include "TerminalObserver.h"
 
 namespace kestrane::cli {
 namespace {
 
-// Prints one call's line; true when it resolved without a problem.
-bool PrintLookup(ConverterCore& core, const std::string& call, std::ostream& out) {
+// How much of a line that is too long the answer shows.
+constexpr std::size_t kShownBytes = 64;
+
+// Writes one call's line; true when it resolved without a problem.
+bool PrintLookup(ConverterCore& core, const std::string& call, OutputFile& out) {
     const DxccLookup found = core.LookupCall(call);
-    out << call << '\t';
-    if (!found.problem.empty()) {
-        out << '\t' << found.problem << '\n';
+    std::string line = call + '\t';
+    const bool resolved = found.problem.empty();
+    if (resolved) {
+        line.append(found.number).append("\t").append(core.LastEntityName().value_or(""));
+    } else {
+        line.append("\t").append(found.problem);
+    }
+    out.Write(line.append("\n"));
+    return resolved;
+}
+
+// A line that is far too long for a call is answered without a lookup, by
+// its start and its length, as a log line is reported.
+bool AnswerLine(ConverterCore& core, const CallLine& line, OutputFile& out) {
+    if (line.TooLong()) {
+        out.Write(std::string(line.text.substr(0, kShownBytes)) + " ... (" + std::to_string(line.length) +
+                  " bytes)\t\tCall too long\n");
         return false;
     }
-    out << found.number << '\t' << core.LastEntityName().value_or("") << '\n';
-    return true;
+    const std::string call(TrimControlAndBlanks(line.text));
+    return call.empty() || PrintLookup(core, call, out);
+}
+
+// Answers go out in blocks, and before every wait for more calls; a failed
+// write, the last one included, is an error that names standard output.
+bool AnswerAll(ConverterCore& core, const std::vector<std::string>& calls, int input) {
+    OutputFile out(SystemFile::StandardOutput(), WriteMode::Buffered);
+    bool allResolved = true;
+    try {
+        for (const std::string& call : calls) allResolved = PrintLookup(core, call, out) && allResolved;
+        if (calls.empty()) {
+            ReadCallLines(
+                input, [&](const CallLine& line) { allResolved = AnswerLine(core, line, out) && allResolved; },
+                [&out] { out.Flush(); });
+        }
+    } catch (...) {
+        // The answers given before the failure still go out.
+        out.FlushAndCloseQuietly();
+        throw;
+    }
+    out.Close();
+    return allResolved;
 }
 
 }  // namespace
@@ -37,7 +78,11 @@ LookupCommand::LookupCommand(CLI::App& app)
 
 bool LookupCommand::Chosen() const { return subcommand_->parsed(); }
 
-int LookupCommand::Run(std::istream& in, std::ostream& out, std::ostream& err) const {
+int LookupCommand::Run(int input, std::ostream& err, bool outputClosed) const {
+    if (outputClosed) {
+        err << "lookup: standard output is closed\n";
+        return kExitError;
+    }
     const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
     TerminalObserver observer(err, Progress::Hidden);
     ConverterCore core(dataDir, observer);
@@ -46,21 +91,12 @@ int LookupCommand::Run(std::istream& in, std::ostream& out, std::ostream& err) c
         err << "Error opening database.\n" << opened.message << '\n';
         return kExitError;
     }
-    bool allResolved = true;
     try {
-        for (const std::string& call : calls_) allResolved = PrintLookup(core, call, out) && allResolved;
-        if (calls_.empty()) {
-            std::string line;
-            while (std::getline(in, line)) {
-                const std::string call(TrimControlAndBlanks(line));
-                if (!call.empty()) allResolved = PrintLookup(core, call, out) && allResolved;
-            }
-        }
+        return AnswerAll(core, calls_, input) ? kExitOk : kExitError;
     } catch (const std::exception& error) {
         err << "lookup: " << error.what() << '\n';
         return kExitError;
     }
-    return allResolved ? kExitOk : kExitError;
 }
 
 }  // namespace kestrane::cli

@@ -1,5 +1,13 @@
 #include "MakeLookupCommand.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -20,6 +28,100 @@ namespace {
 // The country file holds a few hundred entities in some 100 KB; a bound
 // keeps a device or an endless pipe given by mistake from eating memory.
 constexpr std::size_t kMaxCountryFileBytes = std::size_t{16} << 20;
+
+// The temporary database of the run under way, where a signal handler may
+// reach it: a fixed buffer, filled while the signals are blocked, so that
+// the handler does nothing but unlink() it and end the program. The only
+// state that make-lookup shares process-wide, and only for its handler.
+char partialPath[PATH_MAX] = {};
+volatile std::sig_atomic_t partialArmed = 0;
+
+constexpr std::array<int, 3> kEndingSignals = {SIGHUP, SIGINT, SIGTERM};
+
+// Async-signal-safe throughout. SA_RESETHAND has put the default action
+// back, and the signal stays blocked until the handler returns: the raised
+// signal then ends the program as it would have without the handler.
+void RemovePartialAndEnd(int signal) {
+    if (partialArmed != 0) ::unlink(partialPath);
+    ::raise(signal);
+}
+
+sigset_t EndingSignalSet() {
+    sigset_t set{};
+    sigemptyset(&set);
+    for (const int signal : kEndingSignals) sigaddset(&set, signal);
+    return set;
+}
+
+// Holds the ending signals back while it lives; they arrive when it ends.
+class BlockedEndingSignals {
+public:
+    BlockedEndingSignals() {
+        const sigset_t set = EndingSignalSet();
+        ::sigprocmask(SIG_BLOCK, &set, &earlier_);
+    }
+    ~BlockedEndingSignals() { ::sigprocmask(SIG_SETMASK, &earlier_, nullptr); }
+    BlockedEndingSignals(const BlockedEndingSignals&) = delete;
+    BlockedEndingSignals& operator=(const BlockedEndingSignals&) = delete;
+
+private:
+    sigset_t earlier_{};
+};
+
+// While it lives, SIGHUP, SIGINT and SIGTERM remove the temporary database
+// before they end the program, which a shell then reports as 128 + the
+// signal; without it an interrupted run would leave lookup.mdb.partial-PID-N
+// behind. A signal that the program was started with ignored (nohup, a
+// background job) stays ignored.
+class PartialFileRemoval {
+public:
+    PartialFileRemoval();
+    ~PartialFileRemoval();
+    PartialFileRemoval(const PartialFileRemoval&) = delete;
+    PartialFileRemoval& operator=(const PartialFileRemoval&) = delete;
+
+    // Makes the temporary database for target and arms the handler with
+    // its path; no signal can fall between the two.
+    jet::PendingDatabaseFile CreateArmed(const std::string& target) const;
+
+private:
+    struct Earlier {
+        bool replaced = false;
+        struct sigaction action {};
+    };
+    std::array<Earlier, kEndingSignals.size()> earlier_{};
+};
+
+PartialFileRemoval::PartialFileRemoval() {
+    struct sigaction handler {};
+    handler.sa_handler = RemovePartialAndEnd;
+    handler.sa_mask = EndingSignalSet();
+    handler.sa_flags = SA_RESETHAND;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        struct sigaction current {};
+        if (::sigaction(kEndingSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+        earlier_[i].replaced = ::sigaction(kEndingSignals[i], &handler, &earlier_[i].action) == 0;
+    }
+}
+
+PartialFileRemoval::~PartialFileRemoval() {
+    partialArmed = 0;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        if (earlier_[i].replaced) ::sigaction(kEndingSignals[i], &earlier_[i].action, nullptr);
+    }
+}
+
+jet::PendingDatabaseFile PartialFileRemoval::CreateArmed(const std::string& target) const {
+    const BlockedEndingSignals blocked;
+    jet::PendingDatabaseFile file(target);
+    const std::string& path = file.TemporaryPath();
+    // A longer path could not have been created: open() refuses it.
+    if (path.size() < sizeof partialPath) {
+        std::memcpy(partialPath, path.c_str(), path.size() + 1);
+        partialArmed = 1;
+    }
+    return file;
+}
 
 std::string ReadWholeFile(const std::string& path) {
     // Refuses a device or a folder with a message of its own; a pipe is read.
@@ -51,6 +153,57 @@ void ReportExactConflict(std::ostream& err, const countryfile::PrefixConflict& c
     err << "; left out of table Exact\n";
 }
 
+// The closing line goes to standard output; a write that is lost there
+// fails the command with a message that names standard output.
+int ReportWritten(const countryfile::LookupTables& tables, const std::string& outputPath, std::ostream& err) {
+    const std::string report = "make-lookup: wrote " + std::to_string(tables.countries.rows.size()) + " entities, " +
+                               std::to_string(tables.aliases.rows.size()) + " aliases and " +
+                               std::to_string(tables.exactCalls.rows.size()) + " exact calls to " + outputPath + '\n';
+    try {
+        SystemFile out = SystemFile::StandardOutput();
+        out.Write(report);
+        out.Close();
+        return kExitOk;
+    } catch (const std::exception& error) {
+        err << "make-lookup: " << error.what() << '\n';
+        return kExitError;
+    }
+}
+
+// A database is a file of its own, never a stream, and never the country
+// file it is built from.
+int RefuseOutput(const std::string& countryFile, const std::string& outputPath, std::ostream& err) {
+    if (outputPath == "-") {
+        err << "make-lookup: -: a lookup database cannot go to standard output; name a file (./- for one named -)\n";
+        return kExitUsage;
+    }
+    // Each failure names the file at fault: the country file or the output.
+    if (IsSameFile(countryFile, outputPath)) {
+        err << "make-lookup: " << outputPath << ": this is the country file itself; choose another output\n";
+        return kExitError;
+    }
+    return kExitOk;
+}
+
+// The tables of the country file, its conflicts reported; nothing, with the
+// reason on err, when it cannot be read or is no country file.
+std::optional<countryfile::LookupTables> ReadTables(const std::string& countryFile, std::ostream& err) {
+    countryfile::LookupTables tables;
+    try {
+        tables = countryfile::BuildLookupTables(countryfile::ParseCountryFile(ReadWholeFile(countryFile)));
+    } catch (const ConversionError& error) {
+        // Its message names the file already.
+        err << "make-lookup: cannot read the country file: " << error.what() << '\n';
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        err << "make-lookup: " << countryFile << ": " << error.what() << '\n';
+        return std::nullopt;
+    }
+    for (const countryfile::PrefixConflict& conflict : tables.conflicts) ReportConflict(err, conflict);
+    for (const countryfile::PrefixConflict& conflict : tables.exactConflicts) ReportExactConflict(err, conflict);
+    return tables;
+}
+
 }  // namespace
 
 MakeLookupCommand::MakeLookupCommand(CLI::App& app)
@@ -64,35 +217,23 @@ MakeLookupCommand::MakeLookupCommand(CLI::App& app)
 
 bool MakeLookupCommand::Chosen() const { return subcommand_->parsed(); }
 
-int MakeLookupCommand::Run(std::ostream& out, std::ostream& err) const {
-    // Each failure names the file at fault: the country file or the output.
-    if (IsSameFile(countryFile_, outputPath_)) {
-        err << "make-lookup: " << outputPath_ << ": this is the country file itself; choose another output\n";
-        return kExitError;
-    }
-    countryfile::LookupTables tables;
+int MakeLookupCommand::Run(std::ostream& err) const {
+    if (const int refused = RefuseOutput(countryFile_, outputPath_, err); refused != kExitOk) return refused;
+    const PartialFileRemoval removal;
     try {
-        tables = countryfile::BuildLookupTables(countryfile::ParseCountryFile(ReadWholeFile(countryFile_)));
-    } catch (const ConversionError& error) {
-        // Its message names the file already.
-        err << "make-lookup: cannot read the country file: " << error.what() << '\n';
-        return kExitError;
-    } catch (const std::exception& error) {
-        err << "make-lookup: " << countryFile_ << ": " << error.what() << '\n';
-        return kExitError;
-    }
-    for (const countryfile::PrefixConflict& conflict : tables.conflicts) ReportConflict(err, conflict);
-    for (const countryfile::PrefixConflict& conflict : tables.exactConflicts) ReportExactConflict(err, conflict);
-    try {
-        jet::WriteJet4Database(outputPath_, {tables.aliases, tables.countries, tables.exactCalls});
+        // Made before the country file is read: an output that cannot be
+        // written fails at once, and a signal while a piped country file
+        // trickles in still finds the file to remove.
+        jet::PendingDatabaseFile output = removal.CreateArmed(outputPath_);
+        const std::optional<countryfile::LookupTables> tables = ReadTables(countryFile_, err);
+        if (!tables) return kExitError;
+        jet::WriteJet4Database(output, {tables->aliases, tables->countries, tables->exactCalls});
+        return ReportWritten(*tables, outputPath_, err);
     } catch (const std::exception& error) {
         // The writer's messages name the output.
         err << "make-lookup: " << error.what() << '\n';
         return kExitError;
     }
-    out << "make-lookup: wrote " << tables.countries.rows.size() << " entities, " << tables.aliases.rows.size()
-        << " aliases and " << tables.exactCalls.rows.size() << " exact calls to " << outputPath_ << '\n';
-    return kExitOk;
 }
 
 }  // namespace kestrane::cli

@@ -18,8 +18,10 @@ public:
     explicit MakeLookupCommand(CLI::App& app);
 
     bool Chosen() const;
-    // Runs the command; returns an exit code (ExitCodes.h).
-    int Run(std::ostream& out, std::ostream& err) const;
+    // Runs the command; returns an exit code (ExitCodes.h). Its closing
+    // line goes to standard output. SIGHUP, SIGINT or SIGTERM during the run
+    // remove the unfinished database and end the program by that signal.
+    int Run(std::ostream& err) const;
 
 private:
     CLI::App* subcommand_;

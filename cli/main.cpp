@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -12,12 +13,38 @@
 #include "ExitCodes.h"
 #include "LookupCommand.h"
 #include "MakeLookupCommand.h"
+#include "StandardDescriptors.h"
+#include "StopSignals.h"
 #include "Version.h"
 
+namespace {
+
+// The help and the version go through the C++ streams; one that is lost
+// (a full disk, a reader gone) must not end in success.
+int CheckedHelpExit(int code) {
+    std::cout.flush();
+    if (std::cout) return code;
+    std::cerr << "kestrane2adif-cli: cannot write to standard output\n";
+    return kestrane::cli::kExitError;
+}
+
+// A stopped run has cleaned up: end by its signal, as it would have ended.
+int Finish(int code) {
+    if (code > kestrane::cli::kExitBySignal) kestrane::cli::EndBySignal(code - kestrane::cli::kExitBySignal);
+    return code;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // First of all: no file may land on a closed standard descriptor.
+    const kestrane::ClosedStandardDescriptors closed = kestrane::FillClosedStandardDescriptors();
     // A file-size limit then fails the write with a message instead of
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader that went away fails the write (EPIPE) like any lost output,
+    // so the problem file is still completed and the exit status is 1.
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{"Kestrane to ADIF Converter, batch command", "kestrane2adif-cli"};
     app.set_version_flag("--version", kestrane::kVersion, "Print the version and exit");
     app.require_subcommand(1);
@@ -30,11 +57,11 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         // Prints help for --help, the reason otherwise.
         const int code = app.exit(error);
-        return code == 0 ? kestrane::cli::kExitOk : kestrane::cli::kExitUsage;
+        return CheckedHelpExit(code == 0 ? kestrane::cli::kExitOk : kestrane::cli::kExitUsage);
     }
 
-    if (convert.Chosen()) return convert.Run(std::cerr, ::isatty(STDERR_FILENO) == 1);
-    if (makeLookup.Chosen()) return makeLookup.Run(std::cout, std::cerr);
-    if (lookup.Chosen()) return lookup.Run(std::cin, std::cout, std::cerr);
+    if (convert.Chosen()) return Finish(convert.Run(std::cerr, ::isatty(STDERR_FILENO) == 1, closed.output));
+    if (makeLookup.Chosen()) return makeLookup.Run(std::cerr);
+    if (lookup.Chosen()) return lookup.Run(STDIN_FILENO, std::cerr, closed.output);
     return kestrane::cli::kExitUsage;
 }

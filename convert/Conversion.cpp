@@ -1,12 +1,10 @@
 #include "Conversion.h"
 
-#include <array>
-#include <string_view>
 #include <utility>
 
-#include "ConversionError.h"
 #include "FixedLogReader.h"
-#include "SystemFile.h"
+#include "OwnFiles.h"
+#include "StopRequest.h"
 #include "TextLogReader.h"
 
 namespace kestrane {
@@ -26,8 +24,7 @@ RunSummary Conversion::Start(const RunChoices& choices) {
 
     RecordSink sink(choices, {resolver_, observer_, problems_, states_, supportAddress_, writeMode_});
     try {
-        RefuseSourceAsOutput(choices);
-        RefuseRunFilesAsSourceOrOutput(choices);
+        RefuseOwnFilesAsSourceOrOutput(choices, startDir_);
         if (kind == SourceKind::FixedRecord) {
             ConvertFixedLog(sink);
         } else {
@@ -35,35 +32,13 @@ RunSummary Conversion::Start(const RunChoices& choices) {
         }
         const std::int32_t problems = FinishRun(sink);
         return {kind, sink.RecordsWritten(), problems};
+    } catch (const RunInterrupted&) {
+        sink.DiscardOutput();
+        AbandonRun(sink);
+        throw;
     } catch (...) {
         AbandonRun(sink);
         throw;
-    }
-}
-
-void Conversion::RefuseSourceAsOutput(const RunChoices& choices) const {
-    if (choices.outputToStandardOutput) return;
-    if (IsSameFile(choices.sourcePath, choices.outputPath)) {
-        throw ConversionError("The output file \"" + choices.outputPath +
-                              "\" is the source log itself; choose another output file");
-    }
-}
-
-// The start-up folder's own files: writing the output over one of them
-// would destroy the lookup database or the state table, and reading the
-// problem file while it grows would never end.
-void Conversion::RefuseRunFilesAsSourceOrOutput(const RunChoices& choices) const {
-    constexpr std::array<std::string_view, 3> kRunFiles = {"lookup.mdb", "States.txt", "KSTR.ERR"};
-    for (const std::string_view name : kRunFiles) {
-        const std::string runFile = startDir_ + "/" + std::string(name);
-        if (!choices.outputToStandardOutput && IsSameFile(choices.outputPath, runFile)) {
-            throw ConversionError("The output file \"" + choices.outputPath + "\" is the converter's own " +
-                                  std::string(name) + "; choose another output file");
-        }
-        if (IsSameFile(choices.sourcePath, runFile)) {
-            throw ConversionError("The source log \"" + choices.sourcePath + "\" is the converter's own " +
-                                  std::string(name) + ", not a log; choose the log to convert");
-        }
     }
 }
 

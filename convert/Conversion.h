@@ -34,14 +34,13 @@ public:
     // Runs the reader that the source's name asks for, then closes the
     // problem file, the output and the lookup and reports; kind None means
     // that nothing was done. An error stops the run, releases everything the
-    // run held and leaves what was written so far.
+    // run held and leaves what was written so far; a stop request
+    // (RunInterrupted) does the same but removes the output file it made.
     RunSummary Start(const RunChoices& choices);
 
     const ProblemLog& Problems() const { return problems_; }
 
 private:
-    void RefuseSourceAsOutput(const RunChoices& choices) const;
-    void RefuseRunFilesAsSourceOrOutput(const RunChoices& choices) const;
     // Closes the problem file, the output and the lookup, then reports.
     std::int32_t FinishRun(RecordSink& sink);
     void AbandonRun(RecordSink& sink) noexcept;

@@ -47,4 +47,20 @@ void OutputFile::FlushAndCloseQuietly() noexcept {
     }
 }
 
+void OutputFile::DropAndClose() noexcept {
+    buffer_.clear();
+    try {
+        file_.Close();
+    } catch (...) {
+        // What the run wrote is given up anyway.
+    }
+}
+
+void OutputFile::RemoveAndClose() noexcept {
+    // Removed before it is closed, so its lock keeps other programs off the
+    // file until its name is gone.
+    file_.RemoveIfStillNamed();
+    DropAndClose();
+}
+
 }  // namespace kestrane

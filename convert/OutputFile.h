@@ -38,6 +38,13 @@ public:
     // After an error: writes what the buffer holds if the system still
     // takes it, then closes, raising nothing.
     void FlushAndCloseQuietly() noexcept;
+    // After a run was stopped: drops what the buffer holds and closes,
+    // raising nothing. Nothing more is written, so a stop never waits for a
+    // pipe that nobody reads.
+    void DropAndClose() noexcept;
+    // The same, after taking the file out of its folder
+    // (SystemFile::RemoveIfStillNamed).
+    void RemoveAndClose() noexcept;
 
     const std::string& Path() const { return file_.Path(); }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "AdifText.h"
+#include "StopRequest.h"
 
 namespace kestrane {
 
@@ -31,10 +32,16 @@ std::string RecordSink::AppendDxcc(std::string& record, const DxccLookup& found)
 }
 
 void RecordSink::WriteRecord(std::string& record) {
+    ThrowIfStopRequested();
     record.append(kRecordEnd);
     WriteOutput(record);
     ++recordsWritten_;
     services_.observer.RecordWritten(recordsWritten_);
+}
+
+void RecordSink::LogProblem(std::string_view text) {
+    ThrowIfStopRequested();
+    services_.problems.LogProblem(text);
 }
 
 void RecordSink::WriteOutput(std::string_view text) {
@@ -42,6 +49,7 @@ void RecordSink::WriteOutput(std::string_view text) {
         SystemFile file = choices_.outputToStandardOutput ? SystemFile::StandardOutput()
                                                           : SystemFile::CreateExclusive(choices_.outputPath);
         output_.emplace(std::move(file), services_.writeMode);
+        if (!choices_.outputToStandardOutput) services_.observer.OutputCreated(choices_.outputPath);
     }
     output_->Write(text);
 }
@@ -51,6 +59,16 @@ void RecordSink::CloseOutput() { OutputFile::CloseAndForget(output_); }
 void RecordSink::AbandonOutput() noexcept {
     if (!output_) return;
     output_->FlushAndCloseQuietly();
+    output_.reset();
+}
+
+void RecordSink::DiscardOutput() noexcept {
+    if (!output_) return;
+    if (choices_.outputToStandardOutput) {
+        output_->DropAndClose();
+    } else {
+        output_->RemoveAndClose();
+    }
     output_.reset();
 }
 

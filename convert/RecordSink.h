@@ -35,8 +35,10 @@ public:
     const RunChoices& Choices() const { return choices_; }
     const StateFieldSource* States() const { return services_.states; }
 
-    // Removes an earlier output file before a run that replaces it; one
-    // that another program holds is refused. Nothing for standard output.
+    // Removes an earlier output file, or a symbolic link in its place,
+    // before a run that replaces it; a file that another program holds is
+    // refused. Both readers call it once their source is open. Nothing for
+    // standard output.
     void RemoveOldOutput() const;
     // The two header lines with the reader's version text.
     void WriteHeader(std::string_view version);
@@ -46,15 +48,21 @@ public:
     // Appends the DXCC field for what the resolver found; a problem goes to
     // the problem file. Returns the number text for the state step.
     std::string AppendDxcc(std::string& record, const DxccLookup& found);
-    // Ends a finished record, writes it and shows the new count.
+    // Ends a finished record, writes it and shows the new count. This and
+    // LogProblem, called once for every record, end the run with
+    // RunInterrupted when a signal asked it to stop (StopRequest.h).
     void WriteRecord(std::string& record);
-    void LogProblem(std::string_view text) { services_.problems.LogProblem(text); }
+    void LogProblem(std::string_view text);
 
     std::int32_t RecordsWritten() const { return recordsWritten_; }
     // Hands everything to the system and closes the output.
     void CloseOutput();
     // After an error: keeps what was written, closes quietly.
     void AbandonOutput() noexcept;
+    // After a stop request: removes the output file this run created, which
+    // would end on a whole record and look complete. Standard output is left
+    // as it is: what was handed to it stays, the buffer is dropped.
+    void DiscardOutput() noexcept;
 
 private:
     void WriteOutput(std::string_view text);

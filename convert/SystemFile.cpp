@@ -1,6 +1,7 @@
 #include "SystemFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <utility>
 
 #include "ConversionError.h"
+#include "DescriptorWait.h"
+#include "StopRequest.h"
 
 namespace kestrane {
 namespace {
@@ -52,6 +55,24 @@ const char* NotARegularFile(const struct stat& info) {
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device, not a regular file";
     if (S_ISSOCK(info.st_mode)) return "it is a socket, not a regular file";
     return "it is not a regular file";
+}
+
+constexpr const char* kSymbolicLink = "it is a symbolic link, and nothing is written through one";
+
+// What stands where a file is to be created or emptied, for a message;
+// nullptr for a regular file.
+const char* NotCreatable(const struct stat& info) {
+    return S_ISLNK(info.st_mode) ? kSymbolicLink : NotARegularFile(info);
+}
+
+// An open refused by O_NOFOLLOW says "too many levels of symbolic links";
+// the user is told what stands there.
+[[noreturn]] void ThrowCreateFailure(const std::string& path, int error) {
+    struct stat info {};
+    if (error == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        ThrowWrongKind("Cannot create file", path, kSymbolicLink);
+    }
+    ThrowSystemError("Cannot create file", path, error);
 }
 
 // A source may be a regular file or a pipe; a device such as /dev/zero
@@ -100,13 +121,16 @@ SystemFile SystemFile::OpenRegularForReading(const std::string& path, ReadLock l
 
 SystemFile SystemFile::CreateExclusive(const std::string& path) {
     // Only a regular file can take a log: a device or a pipe is refused
-    // before it is opened, as opening one can block or act.
+    // before it is opened, as opening one can block or act. Nor is a
+    // symbolic link at the end of the path followed: in a shared folder,
+    // whoever planted it would choose which file a run overwrites.
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        if (const char* wrong = NotARegularFile(info)) ThrowWrongKind("Cannot create file", path, wrong);
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (const char* wrong = NotCreatable(info)) ThrowWrongKind("Cannot create file", path, wrong);
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) ThrowSystemError("Cannot create file", path, errno);
+    // O_NOFOLLOW: a link planted since the check fails the open instead.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) ThrowCreateFailure(path, errno);
     SystemFile file(fd, path);
     if (::fstat(fd, &info) != 0) ThrowSystemError("Cannot create file", path, errno);
     if (const char* wrong = NotARegularFile(info)) ThrowWrongKind("Cannot create file", path, wrong);
@@ -132,14 +156,20 @@ void SystemFile::LockOrThrow(int operation, std::string_view action) {
     ThrowSystemError(action, path_, error);
 }
 
+SystemFile::SystemFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
+    struct stat info {};
+    mayBlock_ = ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode);
+}
+
 SystemFile::SystemFile(SystemFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), mayBlock_(other.mayBlock_) {}
 
 SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        mayBlock_ = other.mayBlock_;
     }
     return *this;
 }
@@ -154,13 +184,32 @@ std::int64_t SystemFile::Size() const {
     return info.st_size;
 }
 
+// A regular file never keeps a read or write waiting, and spares the
+// system calls of the wait.
+void SystemFile::WaitIfItMayBlock(short events) const {
+    if (mayBlock_) WaitUntilReady(fd_, events);
+}
+
+// An interrupted read or write is tried again, and one that would block
+// waits for the pipe (and for a stop request) first.
+bool SystemFile::RetryAfter(int error, short events) const {
+    if (error == EINTR) {
+        ThrowIfStopRequested();
+        return true;
+    }
+    if (error != EAGAIN && error != EWOULDBLOCK) return false;
+    WaitUntilReady(fd_, events);
+    return true;
+}
+
 std::size_t SystemFile::Read(char* buffer, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
+        WaitIfItMayBlock(POLLIN);
         const ssize_t got = ::read(fd_, buffer + done, size - done);
         if (got == 0) break;
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (RetryAfter(errno, POLLIN)) continue;
             ThrowSystemError("Cannot read file", path_, errno);
         }
         done += static_cast<std::size_t>(got);
@@ -170,9 +219,10 @@ std::size_t SystemFile::Read(char* buffer, std::size_t size) {
 
 void SystemFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
+        WaitIfItMayBlock(POLLOUT);
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (RetryAfter(errno, POLLOUT)) continue;
             ThrowSystemError("Cannot write to file", path_, errno);
         }
         if (written == 0) ThrowSystemError("Cannot write to file", path_, EIO);
@@ -181,6 +231,13 @@ void SystemFile::Write(std::string_view bytes) {
         // full disk).
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+void SystemFile::RemoveIfStillNamed() noexcept {
+    struct stat held {};
+    struct stat named {};
+    if (fd_ < 0 || ::fstat(fd_, &held) != 0 || ::lstat(path_.c_str(), &named) != 0) return;
+    if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) ::unlink(path_.c_str());
 }
 
 void SystemFile::Close() {
@@ -202,6 +259,13 @@ bool IsSameFile(const std::string& a, const std::string& b) {
     const std::filesystem::path placeA = std::filesystem::weakly_canonical(a, errorA);
     const std::filesystem::path placeB = std::filesystem::weakly_canonical(b, errorB);
     return !errorA && !errorB && placeA == placeB;
+}
+
+bool IsStandardOutput(const std::string& path) {
+    struct stat output {};
+    struct stat named {};
+    if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return false;
+    return ::stat(path.c_str(), &named) == 0 && output.st_dev == named.st_dev && output.st_ino == named.st_ino;
 }
 
 void RemoveFileIfPresent(const std::string& path) {

@@ -27,7 +27,8 @@ public:
     // Creates the file, or empties an existing one, for reading and writing,
     // locked against other programs that honour the lock. A path that names
     // anything but a regular file is refused with a message saying what it
-    // is.
+    // is; so is a symbolic link at its end, which is never written through
+    // (links among its folders are followed).
     static SystemFile CreateExclusive(const std::string& path);
     // A handle of its own on the process's standard output, named
     // "standard output" in messages; not locked.
@@ -47,20 +48,32 @@ public:
     void Write(std::string_view bytes);
     // Closes now and reports a failure; the destructor closes silently.
     void Close();
+    // Takes the file out of its folder while it is still open and locked,
+    // but only when its path still leads to this very file: one that
+    // another program has put in its place since is left alone.
+    void RemoveIfStillNamed() noexcept;
 
     const std::string& Path() const { return path_; }
 
 private:
-    SystemFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    SystemFile(int fd, std::string path);
     void LockOrThrow(int operation, std::string_view action);
+    void WaitIfItMayBlock(short events) const;
+    bool RetryAfter(int error, short events) const;
 
     int fd_ = -1;
     std::string path_;
+    // Not a regular file: a read or write may wait on a pipe or a terminal.
+    bool mayBlock_ = false;
 };
 
 // True when both paths name one file, however each is spelled (links,
 // "./", ".."), also when that file is yet to be created.
 bool IsSameFile(const std::string& a, const std::string& b);
+
+// True when standard output is a regular file and path names that file,
+// as the shell's "- > path", "- >> path" or "- 1<> path" make it.
+bool IsStandardOutput(const std::string& path);
 
 // Removes a regular file or a symbolic link; anything else, and a failure,
 // is left alone. A regular file that another program holds locked is

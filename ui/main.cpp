@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "QtDialogs.h"
+#include "StandardDescriptors.h"
 #include "Unit1.h"
 #include "UserDataFolder.h"
 #include "Version.h"
@@ -33,6 +34,8 @@ void EnterUserDataFolder(kestrane::ui::QtDialogs& dialogs) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // First of all: no file may land on a closed standard descriptor.
+    kestrane::FillClosedStandardDescriptors();
     // A file-size limit then fails the write with a message instead of
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -15,11 +15,15 @@ std::vector<std::string> Words(std::string_view text) {
     return words;
 }
 
-CommandResult RunCli(const std::vector<std::string>& arguments, const testing::TempDir& dir,
-                     const std::string& stdinPath) {
+std::vector<std::string> CliCommand(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {"timeout", "-k", "5", "120", KESTRANE_CLI_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return testing::RunToEnd(argv, dir, stdinPath);
+    return argv;
+}
+
+CommandResult RunCli(const std::vector<std::string>& arguments, const testing::TempDir& dir,
+                     const std::string& stdinPath) {
+    return testing::RunToEnd(CliCommand(arguments), dir, stdinPath);
 }
 
 }  // namespace kestrane::cli

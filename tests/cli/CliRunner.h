@@ -15,6 +15,10 @@ using testing::CommandResult;
 // argument each. Paths never go through it: they are arguments of their own.
 std::vector<std::string> Words(std::string_view text);
 
+// The command line that runs the built kestrane2adif-cli with arguments
+// under the limit of RunCli, for a test that starts the child itself.
+std::vector<std::string> CliCommand(const std::vector<std::string>& arguments);
+
 // Runs the built kestrane2adif-cli with arguments (see RunToEnd); its
 // standard input reads stdinPath. A command that hangs is a fault of its
 // own: it is ended after two minutes, far beyond any run the tests make,

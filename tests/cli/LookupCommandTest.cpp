@@ -1,12 +1,16 @@
 // Runs the built kestrane2adif-cli lookup end to end over a small lookup
 // database.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <ostream>
 #include <string>
 #include <variant>
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "CliRunner.h"
 #include "JetWriter.h"
 #include "LookupFixture.h"
@@ -86,6 +90,72 @@ TEST_F(LookupCommandTest, ReadsCallsFromStandardInputWhenNoneAreGiven) {
     const CommandResult result = Lookup("", dir.File("calls.txt"));
     EXPECT_EQ(result.out, "W1AW\t291\tUnited States\nDL1ABC\t230\tGermany\nQZ9ZZ\t\tCould not find country for QZ9ZZ\n");
     EXPECT_EQ(result.exitCode, 1);
+}
+
+struct LongLineCase {
+    std::string name;
+    std::string line;  // without its line feed
+    std::string answer;
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr std::size_t kLineCap = std::size_t{1} << 20;
+
+const LongLineCase kLongLines[] = {
+    {"OneByteOverTheCap", std::string(kLineCap + 1, 'A'),
+     std::string(64, 'A') + " ... (1048577 bytes)\t\tCall too long\n"},
+    {"ManyTimesTheCap", "W1AW" + std::string(5 * kLineCap, 'B'),
+     "W1AW" + std::string(60, 'B') + " ... (5242884 bytes)\t\tCall too long\n"},
+};
+
+class LookupOfALongLine : public LookupCommandTest, public ::testing::WithParamInterface<LongLineCase> {};
+
+// A line longer than 1 MiB is no call: it is answered by its start and its
+// length, and every call after it is answered as usual.
+TEST_P(LookupOfALongLine, IsAnsweredCallTooLongAndTheNextCallsStillAre) {
+    WriteBytes(dir.File("calls.txt"), "DL1ABC\n" + GetParam().line + "\nW1AW\n");
+    const CommandResult result = Lookup("", dir.File("calls.txt"));
+    EXPECT_TRUE(result.out == "DL1ABC\t230\tGermany\n" + GetParam().answer + "W1AW\t291\tUnited States\n")
+        << result.out.substr(0, 300);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LookupOfALongLine, ::testing::ValuesIn(kLongLines),
+                         [](const auto& info) { return info.param.name; });
+
+// A line of 256 MiB (a hole of NUL bytes, which costs no disk) must not be
+// held whole: the command needs hardly more memory for it than for one
+// short call (a sanitizer's own share, large as it is, is in both).
+TEST_F(LookupCommandTest, HugeLineKeepsMemoryFlat) {
+    constexpr long kLineBytes = 256L << 20;
+    constexpr long kAllowedGrowthKiB = 32L << 10;
+    const std::string calls = dir.File("calls.txt");
+    {
+        const int fd = ::open(calls.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string tail = "\nW1AW\n";
+        const bool written = ::pwrite(fd, tail.data(), tail.size(), kLineBytes) == static_cast<ssize_t>(tail.size());
+        ::close(fd);
+        ASSERT_TRUE(written);
+    }
+    WriteBytes(dir.File("short.txt"), "W1AW\n");
+    const auto run = [&](const std::string& input) {
+        testing::ChildProcess child(CliCommand({"lookup", "--data-dir", dir.path().string()}),
+                                    testing::ChildStreams{.stdinPath = input, .stdoutPath = dir.File("stdout.txt")},
+                                    testing::kNoLimits);
+        return child.Wait();
+    };
+    const testing::ChildExit reference = run(dir.File("short.txt"));
+    const testing::ChildExit end = run(calls);
+    const std::string out = testing::ReadBytes(dir.File("stdout.txt"));
+
+    EXPECT_TRUE(reference.exited && reference.code == 0) << reference.code;
+    EXPECT_TRUE(end.exited && end.code == 1) << end.code;
+    EXPECT_EQ(out, std::string(64, '\0') + " ... (268435456 bytes)\t\tCall too long\nW1AW\t291\tUnited States\n");
+    EXPECT_LT(end.peakMemoryKiB, reference.peakMemoryKiB + kAllowedGrowthKiB)
+        << "the line was held in memory: " << end.peakMemoryKiB << " KiB against " << reference.peakMemoryKiB
+        << " KiB for one short call";
 }
 
 TEST_F(LookupCommandTest, CountryListWithoutNamesGivesEmptyNames) {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,56 @@ TEST_F(OutputFileTest, FailedFlushIsReportedAndTheQuietCloseAfterItRaisesNothing
     file.FlushAndCloseQuietly();
     EXPECT_EQ(ReadBytes(path), "");
 }
+
+// What becomes of the file's name before a stopped run takes its output
+// away, and what must be left in that place afterwards.
+struct RemovalCase {
+    std::string name;
+    void (*meanwhile)(const std::string& path, const std::string& elsewhere);
+    bool pathLeft;       // something is still at the path
+    bool elsewhereLeft;  // something is at the other name
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* out) { *out << c.name; }
+
+const RemovalCase kRemovals[] = {
+    {"StillInItsPlace", [](const std::string&, const std::string&) {}, false, false},
+    // Another program's file now has the name: it is not this run's to take.
+    {"ReplacedByAnotherFile",
+     [](const std::string& path, const std::string& elsewhere) {
+         std::filesystem::rename(path, elsewhere);
+         WriteBytes(path, "another program's file");
+     },
+     true, true},
+    {"MovedAway",
+     [](const std::string& path, const std::string& elsewhere) { std::filesystem::rename(path, elsewhere); }, false,
+     true},
+};
+
+class OutputFileRemoval : public OutputFileTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(OutputFileRemoval, TakesAwayOnlyTheFileItStillHolds) {
+    const RemovalCase& removal = GetParam();
+    const std::string elsewhere = dir.File("elsewhere.adi");
+    OutputFile file = Open(WriteMode::Buffered);
+    file.Write("header\r\n");
+    file.Flush();
+    file.Write("record\r\n");
+    removal.meanwhile(path, elsewhere);
+    file.RemoveAndClose();
+    EXPECT_EQ(FileExists(path), removal.pathLeft);
+    EXPECT_EQ(FileExists(elsewhere), removal.elsewhereLeft);
+    if (removal.pathLeft) {
+        EXPECT_EQ(ReadBytes(path), "another program's file");
+    }
+    // What the buffer held is dropped, never written after the stop.
+    if (removal.elsewhereLeft) {
+        EXPECT_EQ(ReadBytes(elsewhere), "header\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputFileRemoval, ::testing::ValuesIn(kRemovals),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kestrane::testing

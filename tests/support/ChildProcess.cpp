@@ -13,13 +13,15 @@
 namespace kestrane::testing {
 namespace {
 
-ChildExit Decode(int status) {
-    if (WIFEXITED(status)) return {true, WEXITSTATUS(status)};
-    return {false, WTERMSIG(status)};
+ChildExit Decode(int status, const rusage& usage) {
+    if (WIFEXITED(status)) return {true, WEXITSTATUS(status), usage.ru_maxrss};
+    return {false, WTERMSIG(status), usage.ru_maxrss};
 }
 
-// Points descriptor target at path, opened with flags; in the child only.
+// Points descriptor target at path, opened with flags, or closes it for an
+// empty path; in the child only.
 bool Redirect(const char* path, int flags, int target) {
+    if (*path == '\0') return ::close(target) == 0 || errno == EBADF;
     const int fd = ::open(path, flags, 0644);
     if (fd < 0) return false;
     const bool moved = fd == target || ::dup2(fd, target) == target;
@@ -30,7 +32,7 @@ bool Redirect(const char* path, int flags, int target) {
 // Runs in the forked child: only async-signal-safe calls until exec.
 [[noreturn]] void BecomeChild(char* const* argv, const ChildStreams& streams, const ChildLimits& limits) {
     if (!Redirect(streams.stdinPath.c_str(), O_RDONLY, STDIN_FILENO) ||
-        !Redirect(streams.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO) ||
+        !Redirect(streams.stdoutPath.c_str(), streams.stdoutFlags, STDOUT_FILENO) ||
         !Redirect(streams.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO)) {
         ::_exit(kChildSetupFailed);
     }
@@ -76,27 +78,33 @@ bool ChildProcess::Pause() {
     if (ended_) return false;
     ::kill(pid_, SIGSTOP);
     int status = 0;
-    while (::waitpid(pid_, &status, WUNTRACED) < 0) {
+    rusage usage{};
+    while (::wait4(pid_, &status, WUNTRACED, &usage) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
     if (WIFSTOPPED(status)) return true;
-    ended_ = Decode(status);
+    ended_ = Decode(status, usage);
     return false;
 }
 
 void ChildProcess::Resume() { ::kill(pid_, SIGCONT); }
 
+void ChildProcess::Signal(int signal) {
+    if (!ended_) ::kill(pid_, signal);
+}
+
 ChildExit ChildProcess::Wait() {
     if (ended_) return *ended_;
     int status = 0;
+    rusage usage{};
     for (;;) {
-        if (::waitpid(pid_, &status, 0) < 0) {
+        if (::wait4(pid_, &status, 0, &usage) < 0) {
             if (errno == EINTR) continue;
             throw std::runtime_error("waitpid failed");
         }
         if (!WIFSTOPPED(status)) break;
     }
-    ended_ = Decode(status);
+    ended_ = Decode(status, usage);
     return *ended_;
 }
 

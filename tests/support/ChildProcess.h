@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -26,12 +27,19 @@ struct ChildLimits {
 };
 
 // Where the child's standard streams lead. They are opened in the child, so
-// that a pipe at one of them blocks the child, not the test.
+// that a pipe at one of them blocks the child, not the test. A path of
+// kClosedStream leaves that descriptor closed, as the shell's "<&-" does.
 struct ChildStreams {
     std::string stdinPath = "/dev/null";
     std::string stdoutPath = "/dev/null";
     std::string stderrPath = "/dev/null";
+    // How stdoutPath is opened: as the shell's ">" by default; O_APPEND
+    // makes it ">>", O_RDWR without O_TRUNC "1<>", O_NONBLOCK a pipe that
+    // does not block.
+    int stdoutFlags = O_WRONLY | O_CREAT | O_TRUNC;
 };
+
+inline const std::string kClosedStream;
 
 // A child that keeps the test's own user and limits.
 inline const ChildLimits kNoLimits{.dropRoot = false, .maxFileBytes = std::nullopt, .lowPriority = false};
@@ -39,6 +47,8 @@ inline const ChildLimits kNoLimits{.dropRoot = false, .maxFileBytes = std::nullo
 struct ChildExit {
     bool exited = false;  // false: ended by a signal
     int code = -1;        // the exit code, or the signal number
+    // The most memory the child (or a child of its own) held at once.
+    long peakMemoryKiB = 0;
 };
 
 // Exit code of a child that could not open its streams, take on its limits
@@ -59,6 +69,8 @@ public:
     // is then kept for Wait.
     bool Pause();
     void Resume();
+    // Sends signal to the child, as a user or the system would.
+    void Signal(int signal);
     ChildExit Wait();
 
 private:

@@ -1,0 +1,54 @@
+#include "StopSignals.h"
+
+#include <unistd.h>
+
+#include "ExitCodes.h"
+#include "StopRequest.h"
+
+namespace kestrane::cli {
+namespace {
+
+void NoteStopSignal(int signal) { NoteStopRequest(signal); }
+
+bool IsIgnored(int signal) {
+    struct sigaction current {};
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+}  // namespace
+
+StopSignalHandlers::StopSignalHandlers() {
+    struct sigaction handler {};
+    handler.sa_handler = NoteStopSignal;
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = 0;  // no SA_RESTART
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        Earlier& earlier = earlier_[i];
+        earlier.signal = kStopSignals[i];
+        if (IsIgnored(earlier.signal)) continue;
+        earlier.replaced = ::sigaction(earlier.signal, &handler, &earlier.action) == 0;
+    }
+}
+
+StopSignalHandlers::~StopSignalHandlers() {
+    for (const Earlier& earlier : earlier_) {
+        if (earlier.replaced) ::sigaction(earlier.signal, &earlier.action, nullptr);
+    }
+    ClearStopRequest();
+}
+
+void EndBySignal(int signal) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    sigset_t only {};
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    // Only reached for a signal whose default is not to end the program.
+    ::_exit(kExitBySignal + signal);
+}
+
+}  // namespace kestrane::cli
