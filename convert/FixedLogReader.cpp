@@ -120,6 +120,10 @@ void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recor
 void ConvertFixedLog(RecordSink& sink) {
     const RunChoices& choices = sink.Choices();
     SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::Exclusive);
+    // As the .TXT reader does, and only once the source is open: an old
+    // output, or a link in its place, goes before a file of this run's own
+    // is made.
+    sink.RemoveOldOutput();
     sink.WriteHeader("1.0");
 
     BufferedSource records(source);

@@ -11,7 +11,9 @@ namespace kestrane {
 
 // The problem file KSTR.ERR in the start-up folder: one line per record that
 // could not be converted cleanly. It is created afresh at the first problem
-// of a run; a run without problems leaves an earlier file alone.
+// of a run; a run without problems leaves an earlier file alone. A KSTR.ERR
+// that is a symbolic link is never written through: the first problem then
+// stops the run with a message that names it.
 class ProblemLog {
 public:
     ProblemLog(std::string startDir, WriteMode writeMode);

@@ -1,8 +1,10 @@
 #include "Unit1.h"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 
 #include "AsciiLetters.h"
+#include "ConversionError.h"
 #include "ConverterCore.h"
 #include "ErrorText.h"
 #include "OperatorEdit.h"
@@ -227,7 +230,19 @@ void TForm1::btnStartClick() {
     const RunChoices choices = ChoicesFromControls();
     // Input given during the run waits in the event queue until it ends.
     const FinalProgress showLastCount(*progress_);
-    core_->Run(choices);
+    observer_->BeginRun();
+    try {
+        core_->Run(choices);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        // An error names its file and reason only; once the run has made
+        // its output, the user must also learn that the run stopped and
+        // that the output is unfinished.
+        const std::optional<std::int32_t> records = observer_->RecordsInOutput();
+        if (!records) throw;
+        throw ConversionError(StoppedRunMessage(error.what(), choices.outputPath, *records));
+    }
 }
 
 RunChoices TForm1::ChoicesFromControls() const {

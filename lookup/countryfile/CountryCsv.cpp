@@ -65,9 +65,14 @@ std::int32_t ParseDxcc(std::string_view field, std::size_t line) {
     return value;
 }
 
-std::vector<std::string> SplitPrefixList(std::string_view field) {
+// The ";" is the only sign that a line arrived whole: a download cut
+// inside the prefix list still leaves ten fields.
+std::vector<std::string> SplitPrefixList(std::string_view field, std::size_t line) {
     std::string_view list = Trim(field);
-    if (!list.empty() && list.back() == ';') list.remove_suffix(1);
+    if (list.empty() || list.back() != ';') {
+        throw CountryFileError(LinePrefix(line) + "the prefix list does not end with \";\"; the line is cut short");
+    }
+    list.remove_suffix(1);
     std::vector<std::string> tokens;
     std::size_t start = 0;
     while (start < list.size()) {
@@ -89,7 +94,7 @@ CountryEntity ParseLine(std::string_view text, std::size_t line) {
     entity.primaryPrefix = CheckedText(fields[kPrimaryPrefixField], "the primary prefix", line);
     entity.name = CheckedText(fields[kNameField], "the name", line);
     entity.dxcc = ParseDxcc(fields[kDxccField], line);
-    entity.prefixTokens = SplitPrefixList(fields[kPrefixListField]);
+    entity.prefixTokens = SplitPrefixList(fields[kPrefixListField], line);
     entity.line = line;
     return entity;
 }

@@ -26,7 +26,8 @@ struct CountryEntity {
 };
 
 // Throws CountryFileError naming the line when a line is not a valid
-// entity. Blank lines are skipped.
+// entity, which includes a line cut short: too few fields, or a prefix list
+// without its ";". Blank lines are skipped.
 std::vector<CountryEntity> ParseCountryCsv(std::string_view text);
 
 }  // namespace kestrane::countryfile

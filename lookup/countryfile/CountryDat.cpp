@@ -31,12 +31,13 @@ struct EntityText {
 };
 
 // Splits off the header's eight fields; the rest of the text is the prefix
-// list.
+// list. The header is one line: were its fields sought further, a header
+// cut short would take the missing ones from the next entity's header.
 std::vector<std::string_view> HeaderFields(std::string_view& text, std::size_t line) {
     std::vector<std::string_view> fields;
     while (fields.size() < kHeaderFieldCount) {
         const std::size_t colon = text.find(':');
-        if (colon == std::string_view::npos) {
+        if (colon == std::string_view::npos || colon > text.find('\n')) {
             throw CountryFileError(LinePrefix(line) + "expected an entity header of 8 colon-terminated fields, " +
                                    "found " + std::to_string(fields.size()));
         }
@@ -63,9 +64,23 @@ std::vector<std::string> SplitPrefixList(std::string_view list) {
     return tokens;
 }
 
+// No prefix or exact call holds a colon, so one in the list is the next
+// entity's header: this entity lost the end of its list, ";" included.
+void RefuseHeaderInPrefixList(const EntityText& entityText, std::string_view list) {
+    const std::size_t colon = list.find(':');
+    if (colon == std::string_view::npos) return;
+    const auto listStart = static_cast<std::size_t>(list.data() - entityText.text.data());
+    const std::string_view before = entityText.text.substr(0, listStart + colon);
+    const std::size_t headerLine =
+        entityText.line + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    throw CountryFileError(LinePrefix(entityText.line) + "the entity is cut short: its prefix list runs into the " +
+                           "entity header on line " + std::to_string(headerLine) + " without ending with \";\"");
+}
+
 CountryEntity ParseEntity(EntityText entityText) {
     std::string_view rest = entityText.text;
     const std::vector<std::string_view> fields = HeaderFields(rest, entityText.line);
+    RefuseHeaderInPrefixList(entityText, rest);
     const std::string_view primaryPrefix = fields[kPrimaryPrefixField];
     if (fields[kNameField].empty()) throw CountryFileError(LinePrefix(entityText.line) + "the name is empty");
     if (primaryPrefix.empty()) {

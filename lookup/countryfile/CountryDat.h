@@ -16,8 +16,10 @@
 
 namespace kestrane::countryfile {
 
-// Throws CountryFileError naming the line when an entity is malformed, its
-// prefix list never ends, or its primary prefix is not a known entity.
+// Throws CountryFileError naming the line when an entity is malformed or
+// cut short (a header of fewer than eight fields on its line, a prefix list
+// that never ends or runs into the next header), or its primary prefix is
+// not a known entity.
 std::vector<CountryEntity> ParseCountryDat(std::string_view text);
 
 }  // namespace kestrane::countryfile

@@ -6,10 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <stdexcept>
-#include <string_view>
+#include <utility>
 
 namespace kestrane::jet {
 
@@ -18,53 +17,6 @@ namespace {
 [[noreturn]] void Fail(const std::string& path, const std::string& what, int error) {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
 }
-
-// A file created for this run alone, under a name no one else uses, in the
-// folder of the database it will replace. Removed unless kept.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target) {
-        // O_EXCL with O_NOFOLLOW: a file or a link planted under the name is
-        // never written through; another name is tried instead.
-        std::random_device entropy;
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            path_ = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(entropy());
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) Fail(target, "cannot create a temporary file beside", errno);
-        }
-        if (fd_ < 0) Fail(target, "cannot create a temporary file beside", EEXIST);
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!kept_) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    void Write(std::string_view bytes, const std::string& target) {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) Fail(target, "cannot write", written < 0 ? errno : EIO);
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
-
-    // Makes the bytes durable and puts the file in place of target.
-    void Replace(const std::string& target) {
-        if (::fsync(fd_) != 0) Fail(target, "cannot write", errno);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) Fail(target, "cannot write", errno);
-        if (::rename(path_.c_str(), target.c_str()) != 0) Fail(target, "cannot replace", errno);
-        kept_ = true;
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool kept_ = false;
-};
 
 // Renaming over a device, a pipe or a folder would replace it (as root even
 // /dev/null); only a regular file, or nothing, may stand at the target.
@@ -76,15 +28,73 @@ void RefuseNonRegularTarget(const std::string& path) {
     }
 }
 
+// A file created for this run alone, under a name no one else uses, in the
+// folder of the database it will replace. O_EXCL with O_NOFOLLOW: a file or
+// a link planted under the name is never written through; another name is
+// tried instead.
+int CreateUniqueFile(const std::string& target, std::string& path) {
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(entropy());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) Fail(target, "cannot create a temporary file beside", errno);
+    }
+    Fail(target, "cannot create a temporary file beside", EEXIST);
+}
+
 }  // namespace
 
-void WritePagesToFile(const std::string& path, const std::vector<Page>& pages) {
-    RefuseNonRegularTarget(path);
-    TemporaryFile temporary(path);
-    for (const Page& page : pages) {
-        temporary.Write(std::string_view(reinterpret_cast<const char*>(page.data()), page.size()), path);
+PendingDatabaseFile::PendingDatabaseFile(std::string target) : target_(std::move(target)) {
+    RefuseNonRegularTarget(target_);
+    fd_ = CreateUniqueFile(target_, path_);
+    try {
+        TakeModeOfTarget();
+    } catch (...) {
+        ::close(fd_);
+        ::unlink(path_.c_str());
+        throw;
     }
-    temporary.Replace(path);
+}
+
+PendingDatabaseFile::PendingDatabaseFile(PendingDatabaseFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      kept_(std::exchange(other.kept_, true)) {}
+
+PendingDatabaseFile::~PendingDatabaseFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!kept_) ::unlink(path_.c_str());
+}
+
+// A database that only its owner could read must not come back readable by
+// everyone, nor a shared one private; the permissions are set before any
+// byte of it is written.
+void PendingDatabaseFile::TakeModeOfTarget() {
+    struct stat info {};
+    if (::stat(target_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (::fchmod(fd_, info.st_mode & 0777) != 0) Fail(target_, "cannot create a temporary file beside", errno);
+}
+
+void PendingDatabaseFile::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) Fail(target_, "cannot write", written < 0 ? errno : EIO);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void PendingDatabaseFile::Replace(const std::vector<Page>& pages) {
+    if (fd_ < 0) throw std::logic_error("the database file " + target_ + " is written once only");
+    for (const Page& page : pages) {
+        Write(std::string_view(reinterpret_cast<const char*>(page.data()), page.size()));
+    }
+    if (::fsync(fd_) != 0) Fail(target_, "cannot write", errno);
+    if (::close(std::exchange(fd_, -1)) != 0) Fail(target_, "cannot write", errno);
+    if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot replace", errno);
+    kept_ = true;
 }
 
 }  // namespace kestrane::jet

@@ -12,6 +12,8 @@
 
 namespace kestrane::jet {
 
+namespace {
+
 // File layout:
 //   page 0            header (JetHeaderPage.h)
 //   page 1, 2         the catalog's map page and definition page
@@ -19,9 +21,7 @@ namespace kestrane::jet {
 //                     bitmap pages of its usage map if it needs any
 //   last              the catalog's data pages (and bitmap pages): its rows
 //                     name every table's definition page, known only now
-void WriteJet4Database(const std::string& path, const std::vector<Table>& tables) {
-    ValidateTables(tables);
-
+DatabaseImage RenderDatabase(const std::vector<Table>& tables) {
     DatabaseImage image;
     image.Append(RenderHeaderPage());
     const TablePages catalogPages = ReserveTablePages(image);
@@ -38,7 +38,21 @@ void WriteJet4Database(const std::string& path, const std::vector<Table>& tables
 
     const std::vector<Row> catalogRows = CatalogRows(entries);
     WriteTable(image, CatalogTable(catalogRows), catalogPages);
-    WritePagesToFile(path, image.Pages());
+    return image;
+}
+
+}  // namespace
+
+void WriteJet4Database(const std::string& path, const std::vector<Table>& tables) {
+    // Malformed tables are refused before any file is made.
+    ValidateTables(tables);
+    PendingDatabaseFile file(path);
+    file.Replace(RenderDatabase(tables).Pages());
+}
+
+void WriteJet4Database(PendingDatabaseFile& file, const std::vector<Table>& tables) {
+    ValidateTables(tables);
+    file.Replace(RenderDatabase(tables).Pages());
 }
 
 }  // namespace kestrane::jet

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "JetFileOutput.h"
+
 namespace kestrane::jet {
 
 // Writes small Jet 4 (Access 2000) database files: tables of Text and Long
@@ -33,5 +35,8 @@ struct Table {
 // readable message when the tables are malformed or the file cannot be
 // written.
 void WriteJet4Database(const std::string& path, const std::vector<Table>& tables);
+// The same into a file made beforehand, for a caller that must know where
+// the unfinished database lies while it works.
+void WriteJet4Database(PendingDatabaseFile& file, const std::vector<Table>& tables);
 
 }  // namespace kestrane::jet

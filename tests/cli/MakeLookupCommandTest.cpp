@@ -1,20 +1,26 @@
 // Runs the built kestrane2adif-cli make-lookup and reads the database that
 // it writes back through libmdb.
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
 #include "CliRunner.h"
+#include "CurrentFolderScope.h"
 #include "LibmdbReader.h"
 #include "TempDir.h"
 
@@ -223,6 +229,173 @@ TEST(MakeLookupCommand, PlantedTemporaryNameAndConcurrentRunsAreHarmless) {
     EXPECT_EQ(testing::ReadBytes(dir.File("victim")), "keep me");
     EXPECT_EQ(CountriesOf(dir.File("lookup.mdb")), (std::map<std::string, std::int32_t>{{"K", 291}}));
 }
+
+// Country files cut short, as a broken download leaves them: the run fails
+// naming the line, and the database that was there stays as it was.
+struct CutCountryFileCase {
+    const char* label;
+    std::function<std::string()> text;
+    std::function<std::string()> messagePart;
+    friend void PrintTo(const CutCountryFileCase& c, std::ostream* out) { *out << c.label; }
+};
+
+// The lines of text, each with its line break.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size() - 1);
+        lines.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string CsvCutInsideLine200() {
+    const std::vector<std::string> lines = LinesOf(testing::ReadBytes(kDebianCountryFile));
+    std::string text;
+    for (std::size_t i = 0; i < 199; ++i) text += lines[i];
+    return text + lines[199].substr(0, lines[199].size() / 2);
+}
+
+// The text form without the last line of an entity's prefix list, the one
+// with the ";": the list runs into the next entity's header.
+struct DatWithoutListEnd {
+    std::string text;
+    std::size_t headerLine = 0;
+};
+
+DatWithoutListEnd DatLosingAListEnd() {
+    const std::vector<std::string> lines = LinesOf(testing::ReadBytes("/usr/share/hamradio-files/cty.dat"));
+    std::size_t dropped = 2000;
+    while (lines[dropped].find(';') == std::string::npos || lines[dropped - 1][0] != ' ') ++dropped;
+    DatWithoutListEnd cut;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i != dropped) cut.text += lines[i];
+        if (i < dropped && lines[i][0] != ' ') cut.headerLine = i + 1;
+    }
+    return cut;
+}
+
+class MakeLookupCutCountryFile : public ::testing::TestWithParam<CutCountryFileCase> {};
+
+TEST_P(MakeLookupCutCountryFile, FailsNamingTheLineAndWritesNothing) {
+    TempDir dir;
+    testing::WriteBytes(dir.File("cty"), GetParam().text());
+    testing::WriteBytes(dir.File("lookup.mdb"), "previous database");
+    const CommandResult result = RunCli(MakeLookup(dir.File("cty"), dir.File("lookup.mdb")), dir);
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_NE(result.err.find(GetParam().messagePart()), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("wrote"), std::string::npos) << result.out;
+    // Compared whole, but not printed: a new database would fill the log.
+    EXPECT_TRUE(testing::ReadBytes(dir.File("lookup.mdb")) == "previous database") << "lookup.mdb was replaced";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MakeLookupCutCountryFile,
+    ::testing::Values(
+        CutCountryFileCase{"CsvCutInsideLine200", CsvCutInsideLine200,
+                           [] { return std::string("line 200: the prefix list does not end with \";\""); }},
+        CutCountryFileCase{"DatEntityCutShort", [] { return DatLosingAListEnd().text; },
+                           [] {
+                               return "line " + std::to_string(DatLosingAListEnd().headerLine) +
+                                      ": the entity is cut short";
+                           }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A database is a file of its own: "-" names no stream here, and no file
+// of that name is made.
+TEST(MakeLookupCommand, OutputOfADashIsRefused) {
+    TempDir dir;
+    testing::WriteBytes(dir.File("cty.csv"), kOneEntity);
+    const testing::CurrentFolderScope inDir(dir.path());
+    const CommandResult result = RunCli(MakeLookup(dir.File("cty.csv"), "-"), dir);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("make-lookup: -: a lookup database cannot go to standard output"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(testing::FileExists(dir.File("-")));
+}
+
+class MakeLookupKeepsMode : public ::testing::TestWithParam<mode_t> {};
+
+TEST_P(MakeLookupKeepsMode, OfTheDatabaseItReplaces) {
+    TempDir dir;
+    testing::WriteBytes(dir.File("cty.csv"), kOneEntity);
+    testing::WriteBytes(dir.File("lookup.mdb"), "previous database");
+    ASSERT_EQ(::chmod(dir.File("lookup.mdb").c_str(), GetParam()), 0);
+    const CommandResult result = RunCli(MakeLookup(dir.File("cty.csv"), dir.File("lookup.mdb")), dir);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.File("lookup.mdb").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, GetParam());
+    EXPECT_EQ(CountriesOf(dir.File("lookup.mdb")), (std::map<std::string, std::int32_t>{{"K", 291}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MakeLookupKeepsMode, ::testing::Values(0600, 0640, 0444, 0664),
+                         [](const auto& info) { return "Mode0" + std::to_string(info.param >> 6) +
+                                                       std::to_string((info.param >> 3) & 7) +
+                                                       std::to_string(info.param & 7); });
+
+// The run's temporary files beside output.
+std::vector<std::string> PartialFiles(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".partial-") != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
+
+// Waits for the temporary file of a run to output "lookup.mdb" and gives
+// the process id that its name holds ("lookup.mdb.partial-PID-N").
+std::optional<pid_t> WaitForPartialFile(const TempDir& dir) {
+    const std::string prefix = "lookup.mdb.partial-";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& name : PartialFiles(dir)) {
+            if (name.rfind(prefix, 0) == 0) return static_cast<pid_t>(std::stol(name.substr(prefix.size())));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+struct SignalCase {
+    const char* label;
+    int signal;
+    friend void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class MakeLookupSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// The country file is a pipe that no one writes to: the run waits there,
+// its temporary database made, until the signal ends it. It removes that
+// file and ends by the signal (a shell sees 128 + the signal's number).
+TEST_P(MakeLookupSignal, RemovesTheTemporaryFileAndEndsByTheSignal) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("cty.csv").c_str(), 0600), 0);
+    testing::WriteBytes(dir.File("lookup.mdb"), "previous database");
+    // A signal that the tests themselves ignore (SIGINT in a background job)
+    // would stay ignored in the run, as the program leaves such signals be.
+    const std::vector<std::string> argv = {"env", "--default-signal=HUP,INT,TERM", KESTRANE_CLI_PATH, "make-lookup",
+                                           dir.File("cty.csv"), dir.File("lookup.mdb")};
+    ChildProcess run(argv, ChildStreams{}, kNoLimits);
+    const std::optional<pid_t> pid = WaitForPartialFile(dir);
+    ASSERT_TRUE(pid.has_value()) << "no temporary file while the country file is read";
+    ASSERT_EQ(::kill(*pid, GetParam().signal), 0);
+    const ChildExit end = run.Wait();
+    EXPECT_FALSE(end.exited) << "exit code " << end.code;
+    EXPECT_EQ(end.code, GetParam().signal);
+    EXPECT_EQ(PartialFiles(dir), std::vector<std::string>{});
+    EXPECT_TRUE(testing::ReadBytes(dir.File("lookup.mdb")) == "previous database") << "lookup.mdb was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, MakeLookupSignal,
+                         ::testing::Values(SignalCase{"Hangup", SIGHUP}, SignalCase{"Interrupt", SIGINT},
+                                           SignalCase{"Terminate", SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MakeLookupCommand, UsageErrorsExitWithTwo) {
     TempDir dir;

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,68 @@ TEST(Run, OutputOverTheLookupDatabaseIsRefusedAndTheWindowStays) {
     EXPECT_EQ(ReadBytes(database), databaseBefore);
     EXPECT_TRUE(driver.Window().isVisible());
 }
+
+// An error after the run made its output stops the run; the error box
+// names the file at fault and the reason, says that the run stopped, and
+// where its output is with the records it holds. A refusal before the run
+// made any output says nothing of one.
+struct StopCase {
+    const char* label;
+    std::function<void(WindowDriver&)> setup;
+    std::vector<std::string> calls;  // QQ9ZZ resolves to no entity: a problem line
+    std::function<QString(WindowDriver&)> output;
+    std::vector<QString> shown;      // parts of the error box's text
+    int recordsLeft;                 // -1: no output of this run
+    friend void PrintTo(const StopCase& c, std::ostream* out) { *out << c.label; }
+};
+
+QString Adif(WindowDriver& driver) { return driver.LogFile("qso.adif"); }
+
+class RunStoppedByAnError : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(RunStoppedByAnError, ErrorBoxSaysWhereTheOutputIs) {
+    WindowDriver driver;
+    GetParam().setup(driver);
+    WriteBytes(driver.LogFile("qso.txt").toStdString(), LogOf(GetParam().calls));
+    const QString output = GetParam().output(driver);
+    driver.ChooseEverything(driver.LogFile("qso.txt"), output, "w");
+
+    driver.ClickStart();
+
+    ASSERT_EQ(driver.Dialogs().messages.size(), 1u);
+    const ScriptedDialogs::Message& shown = driver.Dialogs().messages[0];
+    EXPECT_EQ(shown.kind, Kind::ErrorBox);
+    for (const QString& part : GetParam().shown) {
+        EXPECT_TRUE(shown.text.contains(part)) << shown.text.toStdString() << "\nlacks: " << part.toStdString();
+    }
+    EXPECT_EQ(shown.text.contains("stopped"), GetParam().recordsLeft >= 0) << shown.text.toStdString();
+    if (GetParam().recordsLeft >= 0) {
+        EXPECT_EQ(Lines(Bytes(output)).size(), 2u + static_cast<std::size_t>(GetParam().recordsLeft));
+    }
+    EXPECT_TRUE(driver.Window().isVisible());
+    EXPECT_TRUE(driver.StartEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, RunStoppedByAnError,
+    ::testing::Values(
+        StopCase{"ProblemFileIsAFolder",
+                 [](WindowDriver& d) { std::filesystem::create_directory(d.StartDir() + "/KSTR.ERR"); },
+                 {"K1ABC", "DL1XYZ", "QQ9ZZ", "W1AW"}, Adif,
+                 {"KSTR.ERR", "it is a folder", "stopped", "logs/qso.adif", "2 records"}, 2},
+        StopCase{"ProblemFileIsALink",
+                 [](WindowDriver& d) {
+                     WriteBytes(d.StartDir() + "/victim", "keep me");
+                     std::filesystem::create_symlink(d.StartDir() + "/victim", d.StartDir() + "/KSTR.ERR");
+                 },
+                 {"K1ABC", "QQ9ZZ"}, Adif, {"KSTR.ERR", "symbolic link", "stopped", "logs/qso.adif", "1 record"}, 1},
+        StopCase{"ProblemOnTheFirstRecord",
+                 [](WindowDriver& d) { std::filesystem::create_directory(d.StartDir() + "/KSTR.ERR"); },
+                 {"QQ9ZZ", "K1ABC"}, Adif, {"KSTR.ERR", "stopped", "logs/qso.adif", "no record"}, 0},
+        StopCase{"OutputRefusedBeforeTheRun", [](WindowDriver&) {}, {"K1ABC"},
+                 [](WindowDriver& d) { return QString::fromStdString(d.StartDir() + "/lookup.mdb"); },
+                 {"lookup.mdb", "choose another output file"}, -1}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Run, SourceOfAnotherKindDoesNothing) {
     WindowDriver driver;

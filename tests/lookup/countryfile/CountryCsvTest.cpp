@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,8 +74,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"EmptyPrimaryPrefix", "X1,A,1,EU,1,1,0,0,0,X1;\n\n ,A,1,EU,1,1,0,0,0,X1;", "line 3: the primary prefix is empty"},
         BadLineCase{"EmptyName", "X1,,1,EU,1,1,0,0,0,X1;", "the name is empty"},
         BadLineCase{"NameTooLong", "X1," + std::string(256, 'n') + ",1,EU,1,1,0,0,0,X1;", "longer than 255"},
-        BadLineCase{"BinaryGarbage", "\x01\x02\xff\x03", "expected 10"}),
+        BadLineCase{"BinaryGarbage", "\x01\x02\xff\x03", "expected 10"},
+        // A file cut short: a line whose prefix list lacks its ";" or whose
+        // fields stop early is no entity, wherever the line stands.
+        BadLineCase{"PrefixListWithoutItsEnd",
+                    "X1,A,1,EU,1,1,0,0,0,X1;\nX2,B,2,EU,1,1,0,0,0,X2 X3\nX4,C,4,EU,1,1,0,0,0,X4;",
+                    "line 2: the prefix list does not end with \";\""},
+        BadLineCase{"LastLineCutInsideItsPrefixList", "X1,A,1,EU,1,1,0,0,0,X1 =X1A/P",
+                    "line 1: the prefix list does not end with \";\""},
+        BadLineCase{"EmptyPrefixListWithoutItsEnd", "X1,A,1,EU,1,1,0,0,0,\r\n",
+                    "line 1: the prefix list does not end with \";\""},
+        BadLineCase{"LastLineCutBeforeItsPrefixList", "X1,A,1,EU,1,1,0,0,0,X1;\nX2,B,2,EU,1",
+                    "line 2: expected 10 comma-separated fields, found 5"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A download cut anywhere inside a line must not pass for a shorter file:
+// a cut inside line 200 of Debian's file, up to its ";", is refused naming
+// that line; the cuts step through the line's fields and into its long
+// prefix list, and the last one falls just before the ";". A cut at a
+// line's end leaves whole entities and cannot be told from a shorter file.
+TEST(CountryCsv, DebianFileCutInsideALineIsRefusedNamingIt) {
+    const std::string text = ReadFile("/usr/share/hamradio-files/cty.csv");
+    std::size_t lineStart = 0;
+    for (int line = 1; line < 200; ++line) lineStart = text.find('\n', lineStart) + 1;
+    const std::size_t semicolon = text.find(';', lineStart);
+    ASSERT_LT(semicolon, text.find('\n', lineStart));
+    ASSERT_EQ(ParseCountryCsv(text.substr(0, semicolon + 1)).size(), 200u);
+    const std::size_t step = std::max<std::size_t>(1, (semicolon - lineStart) / 128);
+    std::vector<std::size_t> cuts;
+    for (std::size_t cut = lineStart + 1; cut < semicolon; cut += step) cuts.push_back(cut);
+    cuts.push_back(semicolon);
+    std::size_t accepted = 0;
+    for (const std::size_t cut : cuts) {
+        try {
+            ParseCountryCsv(text.substr(0, cut));
+            ++accepted;
+        } catch (const CountryFileError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("line 200: ", 0), 0u) << error.what();
+        }
+    }
+    EXPECT_EQ(accepted, 0u);
+}
 
 }  // namespace
 }  // namespace kestrane::countryfile

@@ -229,8 +229,66 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"ShortHeader", "\n\nMonaco: 14: 27: EU: 3A:\n 3A;\n", "line 3: expected an entity header of 8"},
         BadTextCase{"EmptyPrimaryPrefix", "Monaco: 14: 27: EU: 43.73: -7.40: -1.0: :\n 3A;\n",
                     "line 1: the primary prefix is empty"},
-        BadTextCase{"EmptyName", " : 14: 27: EU: 43.73: -7.40: -1.0: 3A:\n 3A;\n", "line 1: the name is empty"}),
+        BadTextCase{"EmptyName", " : 14: 27: EU: 43.73: -7.40: -1.0: 3A:\n 3A;\n", "line 1: the name is empty"},
+        // An entity cut short and followed by the next one: the next header
+        // must not pass for prefixes, nor lend its fields to the cut header.
+        BadTextCase{"PrefixListCutShortBeforeTheNextEntity",
+                    "Monaco: 14: 27: EU: 43.73: -7.40: -1.0: 3A:\n    3A,=3A/4Z\n"
+                    "Mauritius: 39: 53: AF: -20.35: -57.50: -4.0: 3B8:\n    3B8;\n",
+                    "line 1: the entity is cut short: its prefix list runs into the entity header on line 3"},
+        BadTextCase{"HeaderWithoutItsPrefixList",
+                    "Monaco: 14: 27: EU: 43.73: -7.40: -1.0: 3A:\n"
+                    "Mauritius: 39: 53: AF: -20.35: -57.50: -4.0: 3B8:\n    3B8;\n",
+                    "line 1: the entity is cut short: its prefix list runs into the entity header on line 2"},
+        BadTextCase{"HeaderCutShortBeforeTheNextEntity",
+                    "Monaco: 14: 27: EU: 43.7\nMauritius: 39: 53: AF: -20.35: -57.50: -4.0: 3B8:\n    3B8;\n",
+                    "line 1: expected an entity header of 8 colon-terminated fields, found 4"},
+        BadTextCase{"NameCutShortBeforeTheNextEntity",
+                    "Mona\nMauritius: 39: 53: AF: -20.35: -57.50: -4.0: 3B8:\n    3B8;\n",
+                    "line 1: expected an entity header of 8 colon-terminated fields, found 0"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Where an entity of Debian's file stands: its header's first byte and its
+// closing ";".
+struct EntitySpan {
+    std::size_t start = 0;
+    std::size_t semicolon = 0;
+    std::size_t line = 0;
+};
+
+EntitySpan EntityOnLineAtLeast(const std::string& text, std::size_t line) {
+    std::size_t start = 0;
+    std::size_t current = 1;
+    while (current < line || text[start] == ' ') {
+        start = text.find('\n', start) + 1;
+        ++current;
+    }
+    return {start, text.find(';', start), current};
+}
+
+// Cut anywhere inside an entity, Debian's file is refused naming the
+// entity's header line: at the end of the file, and with the rest of the
+// file after the cut, as when a block of lines went missing.
+TEST(CountryDat, DebianFileWithAnEntityCutShortIsRefusedNamingIt) {
+    const std::string text = ReadFile("/usr/share/hamradio-files/cty.dat");
+    const EntitySpan entity = EntityOnLineAtLeast(text, 2000);
+    ASSERT_LT(entity.semicolon, text.size());
+    const std::string expected = "line " + std::to_string(entity.line) + ": ";
+    const std::string rest = "\n" + text.substr(entity.semicolon + 1);
+    ASSERT_GT(ParseCountryDat(text).size(), ParseCountryDat(text.substr(0, entity.semicolon + 1)).size());
+    std::size_t accepted = 0;
+    for (const std::string& after : {std::string(), rest}) {
+        for (std::size_t cut = entity.start + 1; cut < entity.semicolon; ++cut) {
+            try {
+                ParseCountryDat(text.substr(0, cut) + after);
+                ++accepted;
+            } catch (const CountryFileError& error) {
+                EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
+            }
+        }
+    }
+    EXPECT_EQ(accepted, 0u);
+}
 
 }  // namespace
 }  // namespace kestrane::countryfile
