@@ -30,6 +30,7 @@ grep -q '^Exec=kestrane2adif --user-data-folder$' "$stage/usr/share/applications
 for program in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli "$reader"; do
   strip -o "$stage/stripped" "$stage/$program"
   for path in "$build" "$source_dir"; do
+    [ -n "${KESTRANE_SANITIZED_BUILD:-}" ] && continue  # source names kept for the sanitizers' reports
     if grep -qF -- "$path" "$stage/stripped"; then echo "$program holds the path $path"; exit 1; fi
   done
 done

@@ -51,7 +51,10 @@ cmp "$root/usr/share/kestrane2adif/lookup.mdb" "$build/samples/lookup.mdb"
 # machine: the reader is found relative to the program that runs it.
 for program in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli "$reader"; do
   if file "$root/$program" | grep -q "not stripped"; then echo "$program is not stripped"; exit 1; fi
-  if grep -qF -- "$build" "$root/$program"; then echo "$program holds the path $build"; exit 1; fi
+  # A sanitized build keeps its source file names for the sanitizers' reports.
+  if [ -z "${KESTRANE_SANITIZED_BUILD:-}" ] && grep -qF -- "$build" "$root/$program"; then
+    echo "$program holds the path $build"; exit 1
+  fi
 done
 [ "$("$root/usr/bin/kestrane2adif-cli" --version)" = "$version" ]
 
