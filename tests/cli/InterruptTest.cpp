@@ -26,6 +26,7 @@
 #include "ChildProcess.h"
 #include "FifoEnd.h"
 #include "LookupFixture.h"
+#include "SampleContacts.h"
 #include "TempDir.h"
 
 namespace kestrane::cli {
@@ -40,8 +41,6 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-const std::string kContact = "06/15/07,1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n";
-const std::string kProblemContact = "06/15/07,1432,QZ9ZZ,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n";
 const std::string kHeaderStart = "ADIF conversion by";
 
 // Several of the reader's 64 KiB blocks, the third line the only problem:

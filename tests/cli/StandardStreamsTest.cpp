@@ -17,6 +17,7 @@
 #include "ChildProcess.h"
 #include "CliRunner.h"
 #include "LookupFixture.h"
+#include "SampleContacts.h"
 #include "TempDir.h"
 #include "TestPipe.h"
 
@@ -33,8 +34,6 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-const std::string kContact = "06/15/07,1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n";
-const std::string kProblemContact = "06/15/07,1432,QZ9ZZ,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n";
 const std::string kProblem = "Could not find country for QZ9ZZ\r\n";
 
 // contacts lines; the third is the only one with a problem.
