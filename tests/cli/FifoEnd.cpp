@@ -1,13 +1,14 @@
 #include "FifoEnd.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "TestPipe.h"
 
 namespace kestrane::cli {
 
@@ -21,11 +22,7 @@ FifoEnd::FifoEnd(const std::string& path, int flags) {
 
 FifoEnd::~FifoEnd() { Close(); }
 
-int FifoEnd::Unread() const {
-    int bytes = 0;
-    if (::ioctl(fd_, FIONREAD, &bytes) != 0) throw std::runtime_error("cannot count the bytes in a pipe");
-    return bytes;
-}
+int FifoEnd::Unread() const { return UnreadBytes(fd_); }
 
 void FifoEnd::Close() {
     if (fd_ >= 0) ::close(fd_);

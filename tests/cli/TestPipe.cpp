@@ -25,11 +25,13 @@ TestPipe::~TestPipe() {
 
 std::string TestPipe::WriteEndPath() const { return "/proc/self/fd/" + std::to_string(write_); }
 
-int TestPipe::Unread() const {
+int UnreadBytes(int fd) {
     int bytes = 0;
-    if (::ioctl(read_, FIONREAD, &bytes) != 0) throw std::runtime_error("cannot count the bytes in a pipe");
+    if (::ioctl(fd, FIONREAD, &bytes) != 0) throw std::runtime_error("cannot count the bytes in a pipe");
     return bytes;
 }
+
+int TestPipe::Unread() const { return UnreadBytes(read_); }
 
 void TestPipe::CloseReadEnd() {
     if (read_ >= 0) ::close(read_);

@@ -4,6 +4,10 @@
 
 namespace kestrane::cli {
 
+// The bytes written into a pipe (or FIFO) that no one has read yet; fd is
+// either of its ends.
+int UnreadBytes(int fd);
+
 // A pipe between the test and a child it starts. The read end stays with
 // the test (close-on-exec); the write end is inherited by every child, and
 // WriteEndPath names it for one to open as its standard output in a way of
