@@ -165,7 +165,10 @@ function checkProblemFile(name, expectedProblems) {
 }
 
 for (const log of manifest.logs) {
-    const sourcePath = join(samplesFolder, log.source);
+    // Each check converts its own copy: the converter locks its source, and
+    // the other interop check may be converting the same sample meanwhile.
+    const sourcePath = join(work, log.source);
+    copyFileSync(join(samplesFolder, log.source), sourcePath);
     const outputPath = join(work, `${log.source}.adi`);
     const sourceBefore = readFileSync(sourcePath);
     const expected = expectedFor(log, sourceBefore);

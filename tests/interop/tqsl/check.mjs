@@ -209,7 +209,10 @@ function setAside(exceptions, source) {
 }
 
 function checkLog(log, exceptions, dataFolder) {
-    const sourcePath = join(samplesFolder, log.source);
+    // Each check converts its own copy: the converter locks its source, and
+    // the other interop check may be converting the same sample meanwhile.
+    const sourcePath = join(work, log.source);
+    copyFileSync(join(samplesFolder, log.source), sourcePath);
     const outputPath = join(work, `${log.source}.adi`);
     rmSync(join(work, "KSTR.ERR"), { force: true });
     const run = convert(log, sourcePath, outputPath);
