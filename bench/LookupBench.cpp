@@ -1,5 +1,5 @@
-// Lookup database: how long opening lookup.mdb takes, and how fast alias
-// queries are answered. Give a real lookup database (for example one built
+// Lookup database: how long opening lookup.mdb takes, and how fast calls
+// are resolved. Give a real lookup database (for example one built
 // by "kestrane2adif-cli make-lookup") in KESTRANE_LOOKUP_MDB; without it, a
 // written stand-in of 20,000 Alias rows and 400 C_List rows is measured.
 #include <cstdint>
@@ -12,8 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include "JetWriter.h"
+#include "DxccResolver.h"
 #include "LookupConnection.h"
-#include "Statement.h"
 
 namespace {
 
@@ -74,51 +74,39 @@ void OpenLookupDatabase(benchmark::State& state) {
     for (auto _ : state) {
         LookupConnection connection(folder);
         if (!connection.OpenLookup().Available()) throw std::runtime_error("the bench lookup is not available");
-        benchmark::DoNotOptimize(connection.AliasSet().RecordCount());
+        benchmark::DoNotOptimize(connection.Tables().AliasRowCount());
         connection.CloseLookup();
     }
 }
 BENCHMARK(OpenLookupDatabase)->Unit(benchmark::kMillisecond);
 
-std::string AliasQuery(const std::string& probe) {
-    return "Select * from Alias where pfx = " + QuoteLiteral(probe) + " order by cid, pfx";
-}
-
-// The probes of the prefix search for a mix of calls: each call, then each
-// shorter leading part, until one has Alias rows. Calls of the real world
-// for a real lookup database, calls of the stand-in's "P" prefixes for it.
-std::vector<std::string> PrefixSearchProbes(const Database& db) {
-    std::vector<std::string> calls = {"DL1ABC", "K1ABC",  "JA1XYZ", "VK2ABC", "G4ABC",  "F5XYZ", "PY2ABC",
-                                      "ZS6ABC", "KH6XX",  "VP2EAA", "EA8AB",  "OH0X",   "UA9ABC", "W1AW",
-                                      "9A1A",   "4X4XX",  "ZL1AB",  "LU1ABC", "HB9ABC", "I2XYZ"};
+// A mix of calls: calls of the real world for a real lookup database,
+// calls of the stand-in's "P" prefixes for it, and portable calls.
+std::vector<std::string> SomeCalls() {
+    std::vector<std::string> calls = {"DL1ABC", "K1ABC",  "JA1XYZ", "VK2ABC",  "G4ABC",   "F5XYZ", "PY2ABC",
+                                      "ZS6ABC", "KH6XX",  "VP2EAA", "EA8AB",   "OH0X",    "UA9ABC", "W1AW",
+                                      "9A1A",   "4X4XX",  "ZL1AB",  "LU1ABC",  "HB9ABC",  "I2XYZ", "DL/K1ABC",
+                                      "K1ABC/P", "G4ABC/MM", "EA8/G4ABC/P"};
     for (int i = 0; i < 20; ++i) calls.push_back(Numbered("P", i * 997 % 20000, "XYZ"));
-    std::vector<std::string> probes;
-    for (const std::string& call : calls) {
-        for (std::size_t length = call.size(); length > 0; --length) {
-            probes.push_back(call.substr(0, length));
-            if (db.OpenRecordSet(AliasQuery(probes.back())).RecordCount() > 0) break;
-        }
-    }
-    return probes;
+    return calls;
 }
 
-void MillionAliasQueries(benchmark::State& state) {
+void MillionCallsResolved(benchmark::State& state) {
     LookupConnection connection(Lookup().Folder());
     if (!connection.OpenLookup().Available()) throw std::runtime_error("the bench lookup is not available");
-    const Database db = connection.Db();
-    const std::vector<std::string> probes = PrefixSearchProbes(db);
-    constexpr int kQueries = 1000000;
+    const std::vector<std::string> calls = SomeCalls();
+    constexpr int kCalls = 1000000;
     for (auto _ : state) {
-        std::int64_t rows = 0;
-        for (int i = 0; i < kQueries; ++i) {
-            const Recordset result = db.OpenRecordSet(AliasQuery(probes[static_cast<std::size_t>(i) % probes.size()]));
-            rows += result.RecordCount();
+        std::size_t resolved = 0;
+        for (int i = 0; i < kCalls; ++i) {
+            const DxccAnswer answer = ResolveDxcc(connection.Tables(), calls[static_cast<std::size_t>(i) % calls.size()]);
+            resolved += answer.number.size();
         }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(resolved);
     }
-    state.SetItemsProcessed(state.iterations() * kQueries);
+    state.SetItemsProcessed(state.iterations() * kCalls);
 }
-BENCHMARK(MillionAliasQueries)->Unit(benchmark::kMillisecond);
+BENCHMARK(MillionCallsResolved)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

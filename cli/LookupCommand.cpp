@@ -23,11 +23,11 @@ constexpr std::size_t kShownBytes = 64;
 
 // Writes one call's line; true when it resolved without a problem.
 bool PrintLookup(ConverterCore& core, const std::string& call, OutputFile& out) {
-    const DxccLookup found = core.LookupCall(call);
+    const DxccAnswer found = core.LookupCall(call);
     std::string line = call + '\t';
     const bool resolved = found.problem.empty();
     if (resolved) {
-        line.append(found.number).append("\t").append(core.LastEntityName().value_or(""));
+        line.append(found.number).append("\t").append(found.name);
     } else {
         line.append("\t").append(found.problem);
     }

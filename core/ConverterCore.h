@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Conversion.h"
 #include "DxccResolver.h"
@@ -35,10 +35,9 @@ public:
     // One conversion run (Conversion::Start).
     RunSummary Run(const RunChoices& choices) { return conversion_.Start(choices); }
 
-    // Resolves one call as a run does; LastEntityName names the entity it
-    // found, when it found one.
-    DxccLookup LookupCall(const std::string& call) { return resolver_.LookupDxcc(call); }
-    std::optional<std::string> LastEntityName() const { return resolver_.LastEntityName(); }
+    // Resolves one call as a run does, and names the entity it found; the
+    // answer is valid until the lookup is opened again or closed.
+    DxccAnswer LookupCall(std::string_view call) { return resolver_.Resolve(call); }
 
     std::string ProblemFilePath() const { return conversion_.Problems().Path(); }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "DbEngine.h"
 #include "FileLock.h"
+#include "LookupTables.h"
 
 namespace kestrane::lookup {
 
@@ -16,58 +17,45 @@ enum class LookupStatus {
 
 struct LookupOpenResult {
     LookupStatus status = LookupStatus::OpenFailed;
-    std::string message;  // the engine's reason when status is OpenFailed
+    std::string message;  // the reason when status is OpenFailed
 
     bool Available() const { return status == LookupStatus::Available; }
 };
 
-// The connection to the lookup database lookup.mdb in the start-up folder,
-// held as four references: the engine, the database, the current result on
-// table Alias and the whole table C_List. All four are empty until
-// OpenLookup and again after CloseLookup.
+// The connection to the lookup database lookup.mdb in the start-up folder:
+// the lock on the file, held while the connection is open, and its tables,
+// read once when it opened.
 class LookupConnection {
 public:
     explicit LookupConnection(std::string startDir);
 
-    // Opens StartDir/lookup.mdb for exclusive use with an empty password and
-    // opens the whole of Alias and of C_List. A failure to open the
-    // database is reported in the result, not thrown, and leaves the
-    // database and the two results as they were; the caller tells the user
-    // and decides what happens next. A table that cannot be opened (one is
-    // missing, say) is reported the same way, after the connection has been
-    // closed again. Opening again while open replaces all four references;
-    // the database it replaces is not closed.
+    // Opens StartDir/lookup.mdb for exclusive use and reads its tables. A
+    // failure to open or read the file is reported in the result, not
+    // thrown, and leaves what was open as it was; the caller tells the user
+    // and decides what happens next. A database that cannot serve as a
+    // lookup database (a table or column missing) is reported the same way,
+    // after the connection has been closed. Opening again while open
+    // replaces the tables; the database it replaces is not closed first, so
+    // this program's own lock on the same file does not stand in the way.
     LookupOpenResult OpenLookup();
 
-    // Closes the database if one is open and clears the four references.
-    // Harmless when nothing is open.
+    // Releases the file and the tables. Harmless when nothing is open.
     void CloseLookup();
 
-    // The references, for the call sign resolver: it runs its alias queries
-    // on Db, stores each result with SetAliasSet, and searches CountrySet.
-    const DbEngine& Engine() const { return dbEngine_; }
-    const Database& Db() const { return db_; }
-    const Recordset& AliasSet() const { return aliasSet_; }
-    const Recordset& CountrySet() const { return countrySet_; }
-    // Whether the open database has table Exact (whole calls and their
-    // country). Files made before that table existed lack it; the resolver
-    // then works from Alias alone. False while nothing is open.
-    bool HasExactCalls() const { return hasExactCalls_; }
-    void SetAliasSet(Recordset aliasSet) { aliasSet_ = std::move(aliasSet); }
+    bool IsOpen() const { return tables_.has_value(); }
+    // The tables of the open database; only while IsOpen, and valid until
+    // the connection is opened again or closed.
+    const LookupTables& Tables() const { return *tables_; }
 
     const std::string& DatabasePath() const { return databasePath_; }
 
 private:
     std::string databasePath_;
-    // Shared by every engine this connection creates, so that opening the
-    // same file again while the previous database is still referenced does
-    // not collide with this program's own lock.
-    std::shared_ptr<FileLockRegistry> fileLocks_;
-    DbEngine dbEngine_;
-    Database db_;
-    Recordset aliasSet_;
-    Recordset countrySet_;
-    bool hasExactCalls_ = false;
+    // Lets an open of the same file again, while the previous lock is still
+    // held, share that lock instead of colliding with it.
+    FileLockRegistry fileLocks_;
+    std::shared_ptr<FileLock> lock_;
+    std::optional<LookupTables> tables_;
 };
 
 }  // namespace kestrane::lookup

@@ -6,14 +6,15 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "DatabaseError.h"
-#include "DbEngine.h"
 #include "FileLock.h"
+#include "LookupFileLoad.h"
 #include "LookupFixture.h"
-#include "Statement.h"
+#include "LookupTables.h"
 
 namespace kestrane::lookup {
 namespace {
@@ -27,8 +28,16 @@ using testing::TempDir;
 using testing::WriteLookup;
 using testing::WriteSomeLookup;
 
-Database Open(const std::string& path, const std::shared_ptr<FileLockRegistry>& locks = nullptr) {
-    return DbEngine::Create(locks).OpenDatabase(path, LockMode::Exclusive, Access::ReadWrite, ";pwd=");
+// Loads the file as a program of its own would.
+LoadedLookupFile Open(const std::string& path) {
+    FileLockRegistry locks;
+    return LoadLookupFile(locks, path);
+}
+
+const TableData& TableNamed(const LoadedLookupFile& loaded, const std::string& name) {
+    for (const TableData& table : loaded.tables)
+        if (table.name == name) return table;
+    throw std::runtime_error("no table " + name);
 }
 
 std::string EveryByteButNul() {
@@ -47,21 +56,23 @@ TEST(JetFile, ValuesComeBackAsWritten) {
         {std::string("bytes"), EveryByteButNul(), std::numeric_limits<std::int32_t>::min()},
         {std::string("quotes"), std::string("\"'\"\"; --"), std::numeric_limits<std::int32_t>::max()},
     };
-    const Database db = Open(WriteLookup(folder, {values}));
-    const Recordset result = db.OpenRecordSet("Select * from Values");
-    ASSERT_EQ(result.RecordCount(), 4);
+    const LoadedLookupFile loaded = Open(WriteLookup(folder, {values}));
+    const TableData& table = TableNamed(loaded, "Values");
+    ASSERT_EQ(table.columns.size(), 3u);
+    EXPECT_EQ(table.columns[1].name, "Text");
+    ASSERT_EQ(table.RowCount(), 4u);
     const std::vector<std::tuple<std::string, Cell, Cell>> expected = {
         {"null", std::nullopt, std::nullopt},
         {"empty", Cell(""), Cell("0")},
         {"bytes", Cell(EveryByteButNul()), Cell("-2147483648")},
         {"quotes", Cell("\"'\"\"; --"), Cell("2147483647")},
     };
-    for (const auto& [tag, text, number] : expected) {
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        const auto& [tag, text, number] = expected[row];
         SCOPED_TRACE(tag);
-        result.FindFirst("Tag = " + QuoteLiteral(tag));
-        ASSERT_FALSE(result.NoMatch());
-        EXPECT_EQ(result.Fields("Text").value(), text);
-        EXPECT_EQ(result.Fields("Number").value(), number);
+        EXPECT_EQ(table.At(row, 0), tag);
+        EXPECT_EQ(table.At(row, 1), text);
+        EXPECT_EQ(table.At(row, 2), number);
     }
 }
 
@@ -69,31 +80,35 @@ TEST(JetFile, ManyRowsAreAllReadAndFoundIgnoringCase) {
     const TempDir folder;
     std::vector<AliasRow> aliases;
     for (int i = 0; i < 30000; ++i) aliases.push_back({"p" + std::to_string(i), "C" + std::to_string(i % 400)});
-    const Database db = Open(WriteLookup(folder, {AliasTable(aliases), CountryTable(SomeCountries())}));
-    const Recordset all = db.OpenRecordSet("Select * from alias");
-    EXPECT_EQ(all.RecordCount(), 30000);  // before any MoveLast
-    all.MoveLast();
-    EXPECT_EQ(all.Fields("pfx").value(), "p29999");
+    aliases.push_back({"P12345", "K"});  // the same prefix in another letter case
+    const LoadedLookupFile loaded = Open(WriteLookup(folder, {AliasTable(aliases), CountryTable(SomeCountries())}));
+    const TableData& alias = TableNamed(loaded, "Alias");
+    ASSERT_EQ(alias.RowCount(), 30001u);
+    EXPECT_EQ(alias.At(29999, 0), "p29999");
+    EXPECT_EQ(alias.At(29999, 1), "C399");
 
-    const Recordset one = db.OpenRecordSet("Select * from Alias where pfx = \"P12345\" order by cid, pfx");
-    ASSERT_EQ(one.RecordCount(), 1);
-    EXPECT_EQ(one.Fields("cid").value(), "C345");
+    const LookupTables tables = LookupTables::FromLoaded(loaded.tables);
+    EXPECT_EQ(tables.AliasRowCount(), 30001u);
+    EXPECT_EQ(tables.AliasRows("P29999").size(), 1u);
+    EXPECT_EQ(tables.AliasRows("P12345").size(), 2u);
+    EXPECT_EQ(tables.LongestKnownPrefix("P123456"), 6u);
 }
 
 TEST(JetFile, AnOpenDatabaseKeepsOtherProgramsOutUntilClosed) {
     const TempDir folder;
     const std::string path = WriteSomeLookup(folder);
-    const auto locks = std::make_shared<FileLockRegistry>();
-    const Database first = Open(path, locks);
-    const Database again = Open(path, locks);  // the same program may open it again
-    EXPECT_EQ(again.OpenRecordSet("Select * from C_List").RecordCount(), 5);
+    FileLockRegistry locks;
+    LoadedLookupFile first = LoadLookupFile(locks, path);
+    LoadedLookupFile again = LoadLookupFile(locks, path);  // the same program may open it again
+    EXPECT_EQ(TableNamed(again, "C_List").RowCount(), 5u);
 
     const int outsider = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(outsider, 0);
     EXPECT_NE(::flock(outsider, LOCK_SH | LOCK_NB), 0);
-    EXPECT_THROW(Open(path), DatabaseError);  // an engine of another program
-    first.Close();
-    again.Close();
+    EXPECT_THROW(Open(path), DatabaseError);  // another program
+    first.lock.reset();
+    EXPECT_NE(::flock(outsider, LOCK_SH | LOCK_NB), 0);
+    again.lock.reset();
     EXPECT_EQ(::flock(outsider, LOCK_SH | LOCK_NB), 0);
     ::close(outsider);
 }
@@ -158,13 +173,12 @@ TEST(JetFile, AnyOverwrittenPageGivesAnErrorOrTheTablesNeverACrash) {
             std::string damaged = good;
             damaged.replace(page * kPageSize + 16, kPageSize - 16, std::string(kPageSize - 16, filler));
             const std::string path = folder.Write("damaged.mdb", damaged);
-            const std::string message = DatabaseErrorOf([&] {
-                const Database db = Open(path);
-                db.OpenRecordSet("Select * from C_List").RecordCount();
-            });
+            const std::string message =
+                DatabaseErrorOf([&] { LookupTables::FromLoaded(Open(path).tables); });
             // An error is a fine answer, if it says what is wrong.
             if (!message.empty()) {
-                EXPECT_TRUE(SaysDamaged(message) || message.find("has no table named C_List") != std::string::npos)
+                EXPECT_TRUE(SaysDamaged(message) || message.find("has no table named") != std::string::npos ||
+                            message.find("has no field named") != std::string::npos)
                     << "page " << page << ": " << message;
             }
         }

@@ -30,11 +30,12 @@ using testing::WriteSomeLookup;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-void ExpectAllEmpty(const LookupConnection& lookup) {
-    EXPECT_TRUE(lookup.Engine().IsEmpty());
-    EXPECT_TRUE(lookup.Db().IsEmpty());
-    EXPECT_TRUE(lookup.AliasSet().IsEmpty());
-    EXPECT_TRUE(lookup.CountrySet().IsEmpty());
+// Whether another program could open the file now.
+bool FreeForOthers(const std::string& path) {
+    const int outsider = ::open(path.c_str(), O_RDONLY);
+    const bool free = outsider >= 0 && ::flock(outsider, LOCK_EX | LOCK_NB) == 0;
+    if (outsider >= 0) ::close(outsider);
+    return free;
 }
 
 struct TableCase {
@@ -60,39 +61,22 @@ TEST(LookupConnection, AvailableOnlyWhenBothTablesHoldRows) {
         EXPECT_EQ(result.status, c.expected);
         EXPECT_EQ(result.Available(), c.expected == LookupStatus::Available);
         EXPECT_TRUE(result.message.empty());
-        // Both results stay open, whatever they hold.
-        EXPECT_FALSE(lookup.Engine().IsEmpty());
-        EXPECT_FALSE(lookup.Db().IsEmpty());
-        EXPECT_EQ(lookup.AliasSet().RecordCount(), static_cast<std::int64_t>(c.aliases.size()));
-        EXPECT_EQ(lookup.CountrySet().RecordCount(), static_cast<std::int64_t>(c.countries.size()));
+        // The database stays open, whatever its tables hold.
+        ASSERT_TRUE(lookup.IsOpen());
+        EXPECT_EQ(lookup.Tables().AliasRowCount(), c.aliases.size());
+        EXPECT_EQ(lookup.Tables().CountryRowCount(), c.countries.size());
         lookup.CloseLookup();
-        ExpectAllEmpty(lookup);
+        EXPECT_FALSE(lookup.IsOpen());
     }
 }
 
-TEST(LookupConnection, TheResolverCanQueryReplaceAndSearch) {
-    const TempDir folder;
-    WriteSomeLookup(folder);
-    LookupConnection lookup(folder.path().string());
-    ASSERT_TRUE(lookup.OpenLookup().Available());
-    lookup.SetAliasSet(lookup.Db().OpenRecordSet("Select * from Alias where pfx = \"VP2E\" order by cid, pfx"));
-    ASSERT_EQ(lookup.AliasSet().RecordCount(), 2);  // the full count, before MoveLast
-    const std::optional<std::string> cid = lookup.AliasSet().Fields("cid").value();
-    ASSERT_EQ(cid, "VP2E");
-    lookup.CountrySet().FindFirst("CID = \"vp2e\"");
-    ASSERT_FALSE(lookup.CountrySet().NoMatch());
-    EXPECT_EQ(lookup.CountrySet().Fields("ADIF").value(), "12");
-}
-
-TEST(LookupConnection, AFileThatCannotBeOpenedIsReportedWithTheEngineMessage) {
+TEST(LookupConnection, AFileThatCannotBeOpenedIsReportedWithItsReason) {
     const TempDir folder;
     LookupConnection absent(folder.path().string());
     const LookupOpenResult missing = absent.OpenLookup();
     EXPECT_EQ(missing.status, LookupStatus::OpenFailed);
     EXPECT_TRUE(Contains(missing.message, folder.File("lookup.mdb"))) << missing.message;
-    EXPECT_FALSE(absent.Engine().IsEmpty());  // the new engine stays
-    EXPECT_TRUE(absent.Db().IsEmpty());
-    EXPECT_TRUE(absent.AliasSet().IsEmpty());
+    EXPECT_FALSE(absent.IsOpen());
 
     const std::string good = WriteSomeLookup(folder, "good.mdb");
     const std::uintmax_t size = std::filesystem::file_size(good);
@@ -104,20 +88,42 @@ TEST(LookupConnection, AFileThatCannotBeOpenedIsReportedWithTheEngineMessage) {
     EXPECT_TRUE(Contains(damaged.message, "damaged")) << damaged.message;
 }
 
-TEST(LookupConnection, AMissingTableFailsTheOpenAndLeavesNothingOpen) {
-    const TempDir folder;
-    WriteLookup(folder, {AliasTable(SomeAliases())});
-    LookupConnection lookup(folder.path().string());
-    const LookupOpenResult failed = lookup.OpenLookup();
-    EXPECT_EQ(failed.status, LookupStatus::OpenFailed);
-    EXPECT_TRUE(Contains(failed.message, "C_List")) << failed.message;
-    EXPECT_TRUE(Contains(failed.message, lookup.DatabasePath())) << failed.message;
-    EXPECT_TRUE(lookup.Db().IsEmpty());
-    EXPECT_TRUE(lookup.AliasSet().IsEmpty());
-    EXPECT_TRUE(lookup.CountrySet().IsEmpty());
-    // The file is no longer held: another program may open it at once.
-    LookupConnection otherProgram(folder.path().string());
-    EXPECT_FALSE(Contains(otherProgram.OpenLookup().message, "in use"));
+// A database without one of the tables or columns that the lookup reads
+// fails when it opens, not at the first call, and the message names what
+// is missing.
+TEST(LookupConnection, AMissingTableOrColumnFailsTheOpenAndLeavesNothingOpen) {
+    const jet::Table aliasWithoutCid{"Alias", {{"pfx", jet::ColumnType::Text}, {"country", jet::ColumnType::Text}}, {}};
+    const jet::Table aliasWithoutPfx{"Alias", {{"prefix", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+    const jet::Table countriesWithoutAdif{"C_List", {{"CID", jet::ColumnType::Text}, {"Name", jet::ColumnType::Text}}, {}};
+    const jet::Table countriesWithoutCid{"C_List", {{"ID", jet::ColumnType::Text}, {"ADIF", jet::ColumnType::Text}}, {}};
+    const jet::Table exactWithoutCall{"Exact", {{"calls", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+    const jet::Table exactWithoutCid{"Exact", {{"call", jet::ColumnType::Text}}, {}};
+    const struct {
+        std::vector<jet::Table> tables;
+        std::string missing;
+    } cases[] = {
+        {{AliasTable(SomeAliases())}, "no table named C_List"},
+        {{CountryTable(SomeCountries())}, "no table named Alias"},
+        {{aliasWithoutCid, CountryTable(SomeCountries())}, "Table Alias has no field named cid"},
+        {{aliasWithoutPfx, CountryTable(SomeCountries())}, "Table Alias has no field named pfx"},
+        {{AliasTable(SomeAliases()), countriesWithoutAdif}, "Table C_List has no field named ADIF"},
+        {{AliasTable(SomeAliases()), countriesWithoutCid}, "Table C_List has no field named CID"},
+        {{AliasTable(SomeAliases()), CountryTable(SomeCountries()), exactWithoutCall}, "Table Exact has no field named call"},
+        {{AliasTable(SomeAliases()), CountryTable(SomeCountries()), exactWithoutCid}, "Table Exact has no field named cid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const TempDir folder;
+        const std::string path = WriteLookup(folder, c.tables);
+        LookupConnection lookup(folder.path().string());
+        const LookupOpenResult failed = lookup.OpenLookup();
+        EXPECT_EQ(failed.status, LookupStatus::OpenFailed);
+        EXPECT_TRUE(Contains(failed.message, c.missing)) << failed.message;
+        EXPECT_TRUE(Contains(failed.message, lookup.DatabasePath())) << failed.message;
+        EXPECT_FALSE(lookup.IsOpen());
+        // The file is no longer held: another program may open it at once.
+        EXPECT_TRUE(FreeForOthers(path));
+    }
 }
 
 TEST(LookupConnection, CloseLookupClosesTheDatabaseAndIsHarmlessWhenClosed) {
@@ -125,37 +131,33 @@ TEST(LookupConnection, CloseLookupClosesTheDatabaseAndIsHarmlessWhenClosed) {
     const std::string path = WriteSomeLookup(folder);
     LookupConnection lookup(folder.path().string());
     lookup.CloseLookup();  // nothing open
-    ExpectAllEmpty(lookup);
+    EXPECT_FALSE(lookup.IsOpen());
 
     ASSERT_TRUE(lookup.OpenLookup().Available());
-    const Recordset keptByOthers = lookup.CountrySet();
+    EXPECT_FALSE(FreeForOthers(path));
     lookup.CloseLookup();
-    ExpectAllEmpty(lookup);
-    EXPECT_THROW(keptByOthers.RecordCount(), DatabaseError);  // its database was closed
+    EXPECT_FALSE(lookup.IsOpen());
+    EXPECT_TRUE(FreeForOthers(path));  // the lock went with the close
     lookup.CloseLookup();  // twice in a row
-    ExpectAllEmpty(lookup);
-
-    const int outsider = ::open(path.c_str(), O_RDONLY);
-    EXPECT_EQ(::flock(outsider, LOCK_EX | LOCK_NB), 0);  // the lock went with the close
-    ::close(outsider);
+    EXPECT_FALSE(lookup.IsOpen());
 }
 
 TEST(LookupConnection, OpeningAgainReplacesEverythingWithoutClosing) {
     const TempDir folder;
     WriteSomeLookup(folder);
+    const std::string path = folder.File("lookup.mdb");
     LookupConnection lookup(folder.path().string());
     ASSERT_TRUE(lookup.OpenLookup().Available());
-    const Database first = lookup.Db();
-    const Recordset firstAliases = lookup.AliasSet();
     ASSERT_TRUE(lookup.OpenLookup().Available());  // the program's own lock does not block it
-    EXPECT_EQ(firstAliases.RecordCount(), 5);        // not closed
+    EXPECT_FALSE(FreeForOthers(path));
 
-    std::filesystem::remove(folder.File("lookup.mdb"));
+    std::filesystem::rename(path, folder.File("kept.mdb"));
     const LookupOpenResult failed = lookup.OpenLookup();
     EXPECT_EQ(failed.status, LookupStatus::OpenFailed);
-    EXPECT_EQ(lookup.AliasSet().RecordCount(), 5);  // what the references held stays
-    EXPECT_EQ(lookup.CountrySet().RecordCount(), 5);
-    EXPECT_FALSE(lookup.Db().IsEmpty());
+    ASSERT_TRUE(lookup.IsOpen());  // what was open stays
+    EXPECT_EQ(lookup.Tables().AliasRowCount(), 5u);
+    EXPECT_EQ(lookup.Tables().CountryRowCount(), 5u);
+    EXPECT_FALSE(FreeForOthers(folder.File("kept.mdb")));  // and so does its lock
 }
 
 TEST(LookupConnection, ADatabaseLockedByAnotherProgramCannotBeOpened) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzQueries.h"
+#include "FuzzLookupTables.h"
 #include "JetTableReader.h"
 #include "TableStream.h"
 
@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kestrane::lookup;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     const TableAnswer answer = DecodeTableAnswer(ReadJetTables(bytes, std::size_t{64} << 20));
-    if (answer.failure.empty()) RunLookupQueries(Database::InMemory(answer.tables));
+    if (answer.failure.empty()) QueryLookupTables(answer.tables);
     return 0;
 }

@@ -1,5 +1,5 @@
 // The whole open path as the program runs it: the input becomes a file,
-// which the engine opens (reading it in its reader process) and queries.
+// which is locked, read in the reader process and made into lookup tables.
 // Whatever libmdb does with the file, this process must only ever see a
 // DatabaseError.
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "DbEngine.h"
 #include "FileLock.h"
-#include "FuzzQueries.h"
+#include "FuzzLookupTables.h"
+#include "LookupFileLoad.h"
 
 namespace {
 
@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kestrane::lookup;
     const InputFile file(data, size);
     try {
-        const Database db = DbEngine::Create(nullptr).OpenDatabase(file.Path(), LockMode::Exclusive, Access::ReadWrite, ";pwd=");
-        RunLookupQueries(db);
-        db.Close();
+        FileLockRegistry locks;
+        QueryLookupTables(LoadLookupFile(locks, file.Path()).tables);
     } catch (const DatabaseError&) {
         // the expected answer to a damaged file
     }

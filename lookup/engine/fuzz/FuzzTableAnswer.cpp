@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FuzzQueries.h"
+#include "FuzzLookupTables.h"
 #include "TableStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrane::lookup;
     try {
         const TableAnswer answer = DecodeTableAnswer(std::string_view(reinterpret_cast<const char*>(data), size));
-        if (answer.failure.empty()) RunLookupQueries(Database::InMemory(answer.tables));
+        if (answer.failure.empty()) QueryLookupTables(answer.tables);
     } catch (const DatabaseError&) {
         // malformed answer
     }

@@ -8,14 +8,14 @@
 #include <iostream>
 
 #include "DatabaseError.h"
-#include "DbEngine.h"
+#include "LookupFileLoad.h"
 
 int main(int argc, char** argv) {
     using namespace kestrane::lookup;
     if (argc != 2) return 2;
     try {
-        const Database database =
-            DbEngine::Create(nullptr).OpenDatabase(argv[1], LockMode::Exclusive, Access::ReadOnly, "");
+        FileLockRegistry locks;
+        const LoadedLookupFile loaded = LoadLookupFile(locks, argv[1]);
         std::cout << "opened\n";
         return 0;
     } catch (const DatabaseError& error) {

@@ -6,6 +6,7 @@
 
 #include "ConversionError.h"
 #include "DxccResolver.h"
+#include "InMemoryLookup.h"
 #include "LookupFixture.h"
 #include "PortablePart.h"
 #include "TempDir.h"
@@ -35,17 +36,7 @@ const std::vector<AliasRow> kAliases = {
     {"K2ABC/MM", std::monostate{}},  // a whole call without a country
 };
 
-class DxccResolverTest : public ::testing::Test {
-protected:
-    DxccResolverTest() : connection(dir.path().string()), resolver(connection) {
-        WriteLookupDatabase(dir.File("lookup.mdb"), kAliases, kCountries);
-        EXPECT_TRUE(connection.OpenLookup().Available());
-    }
-
-    TempDir dir;
-    lookup::LookupConnection connection;
-    DxccResolver resolver;
-};
+lookup::LookupTables SomeTables() { return InMemoryTables({AliasTable(kAliases), CountryTable(kCountries)}); }
 
 struct ResolveCase {
     std::string call;
@@ -58,10 +49,13 @@ void PrintTo(const ResolveCase& c, std::ostream* out) { *out << c.call; }
 // Names a case of calls by its call.
 const auto kNamedByCall = [](const auto& info) { return testing::TestNameOf(info.param.call); };
 
-class Resolving : public DxccResolverTest, public ::testing::WithParamInterface<ResolveCase> {};
+class Resolving : public ::testing::TestWithParam<ResolveCase> {
+protected:
+    const lookup::LookupTables tables = SomeTables();
+};
 
 TEST_P(Resolving, GivesNumberOrProblem) {
-    const DxccLookup found = resolver.LookupDxcc(GetParam().call);
+    const DxccAnswer found = ResolveDxcc(tables, GetParam().call);
     EXPECT_EQ(found.number, GetParam().number);
     EXPECT_EQ(found.problem, GetParam().problem);
 }
@@ -127,12 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
 // than answer from the alias result that the open left (the whole table,
 // one row).
 TEST(DxccResolverEmptyPrefixes, NoPrefixMatchesAndNoEarlierResultAnswers) {
-    TempDir dir;
-    WriteLookupDatabase(dir.File("lookup.mdb"), {{"", "K"}}, {{"K", 291, "United States"}});
-    lookup::LookupConnection connection(dir.path().string());
-    ASSERT_TRUE(connection.OpenLookup().Available());
-    DxccResolver resolver(connection);
-    EXPECT_EQ(resolver.LookupDxcc("K1ABC").problem, "Could not find country for K1ABC");
+    const lookup::LookupTables tables = InMemoryTables({AliasTable({{"", "K"}}), CountryTable({{"K", 291, "United States"}})});
+    EXPECT_EQ(ResolveDxcc(tables, "K1ABC").problem, "Could not find country for K1ABC");
 }
 
 TEST(PortablePart, ChoosesTheSideThatNamesTheCountry) {
@@ -146,14 +136,39 @@ TEST(PortablePart, ChoosesTheSideThatNamesTheCountry) {
     EXPECT_EQ(ChoosePortablePart("ea8/g4abc/p"), "EA8");
 }
 
-TEST_F(DxccResolverTest, RunAfterTheConnectionClosedReopensIt) {
-    resolver.CloseLookup();
-    EXPECT_TRUE(connection.Db().IsEmpty());
-    EXPECT_EQ(resolver.LookupDxcc("DL1ABC").number, "230");
-    EXPECT_FALSE(connection.Db().IsEmpty());
+// The resolver of the runs, on a written database: the same answers as the
+// tables in memory, and a connection that a previous run closed is opened
+// again.
+class ThroughTheConnection : public ::testing::Test {
+protected:
+    ThroughTheConnection() : connection(dir.path().string()), resolver(connection) {
+        WriteLookupDatabase(dir.File("lookup.mdb"), kAliases, kCountries);
+        EXPECT_TRUE(connection.OpenLookup().Available());
+    }
+
+    TempDir dir;
+    lookup::LookupConnection connection;
+    DxccResolver resolver;
+};
+
+TEST_F(ThroughTheConnection, AnswersAsTheTablesInMemory) {
+    for (const auto* cases : {&kPrefixCases, &kNoCountryCases, &kPortableCases, &kHostileCases}) {
+        for (const ResolveCase& c : *cases) {
+            const DxccLookup found = resolver.LookupDxcc(c.call);
+            EXPECT_EQ(found.number, c.number) << c.call;
+            EXPECT_EQ(found.problem, c.problem) << c.call;
+        }
+    }
 }
 
-TEST_F(DxccResolverTest, ReopenThatFailsStopsTheRunWithAClearError) {
+TEST_F(ThroughTheConnection, RunAfterTheConnectionClosedReopensIt) {
+    resolver.CloseLookup();
+    EXPECT_FALSE(connection.IsOpen());
+    EXPECT_EQ(resolver.LookupDxcc("DL1ABC").number, "230");
+    EXPECT_TRUE(connection.IsOpen());
+}
+
+TEST_F(ThroughTheConnection, ReopenThatFailsStopsTheRunWithAClearError) {
     resolver.CloseLookup();
     std::filesystem::remove(dir.File("lookup.mdb"));
     try {
@@ -165,25 +180,17 @@ TEST_F(DxccResolverTest, ReopenThatFailsStopsTheRunWithAClearError) {
 }
 
 TEST(DxccResolverEmptyTables, EmptyAliasTableReportsEveryCall) {
-    TempDir dir;
-    WriteLookupDatabase(dir.File("lookup.mdb"), {}, kCountries);
-    lookup::LookupConnection connection(dir.path().string());
-    EXPECT_EQ(connection.OpenLookup().status, lookup::LookupStatus::TableEmpty);
-    DxccResolver resolver(connection);
-    EXPECT_EQ(resolver.LookupDxcc("K1ABC").problem, "Could not find country for K1ABC");
-    EXPECT_EQ(resolver.LookupDxcc("AB1/CD2").problem, "Could not determine which part of AB1/CD2 to use.");
+    const lookup::LookupTables tables = InMemoryTables({AliasTable({}), CountryTable(kCountries)});
+    EXPECT_EQ(ResolveDxcc(tables, "K1ABC").problem, "Could not find country for K1ABC");
+    EXPECT_EQ(ResolveDxcc(tables, "AB1/CD2").problem, "Could not determine which part of AB1/CD2 to use.");
 }
 
 TEST(DxccResolverEmptyTables, EmptyCountryTableReportsEveryAlias) {
-    TempDir dir;
-    WriteLookupDatabase(dir.File("lookup.mdb"), kAliases, {});
-    lookup::LookupConnection connection(dir.path().string());
-    EXPECT_EQ(connection.OpenLookup().status, lookup::LookupStatus::TableEmpty);
-    DxccResolver resolver(connection);
-    const DxccLookup found = resolver.LookupDxcc("K1ABC");
+    const lookup::LookupTables tables = InMemoryTables({AliasTable(kAliases), CountryTable({})});
+    const DxccAnswer found = ResolveDxcc(tables, "K1ABC");
     EXPECT_EQ(found.number, "");
     EXPECT_EQ(found.problem, "Could not find country for K1ABC");
-    EXPECT_EQ(resolver.LookupDxcc("AB9X").problem, "Ambiguous PFX: AB for AB9X");
+    EXPECT_EQ(ResolveDxcc(tables, "AB9X").problem, "Ambiguous PFX: AB for AB9X");
 }
 
 // C_List with its numbers as text, as a file of one's own may hold them:
@@ -191,23 +198,20 @@ TEST(DxccResolverEmptyTables, EmptyCountryTableReportsEveryAlias) {
 // in letter case the first in the table decides.
 class NumbersAsText : public ::testing::TestWithParam<ResolveCase> {
 protected:
-    NumbersAsText() : connection(dir.path().string()), resolver(connection) {
+    static lookup::LookupTables Tables() {
         jet::Table countries{"C_List",
                              {{"CID", jet::ColumnType::Text}, {"ADIF", jet::ColumnType::Text},
                               {"Name", jet::ColumnType::Text}},
                              {{"K", "291", "United States"}, {"EE", "", "Empty number"}, {"ee", "281", "Spain"},
                               {"FF", "227", "France"}, {"ff", "", "Empty number"}}};
-        WriteLookup(dir, {AliasTable({{"K", "K"}, {"EA", "EE"}, {"EB", "ee"}, {"F", "ff"}}), countries});
-        EXPECT_TRUE(connection.OpenLookup().Available());
+        return InMemoryTables({AliasTable({{"K", "K"}, {"EA", "EE"}, {"EB", "ee"}, {"F", "ff"}}), countries});
     }
 
-    TempDir dir;
-    lookup::LookupConnection connection;
-    DxccResolver resolver;
+    const lookup::LookupTables tables = Tables();
 };
 
 TEST_P(NumbersAsText, EmptyNumberIsAProblem) {
-    const DxccLookup found = resolver.LookupDxcc(GetParam().call);
+    const DxccAnswer found = ResolveDxcc(tables, GetParam().call);
     EXPECT_EQ(found.number, GetParam().number);
     EXPECT_EQ(found.problem, GetParam().problem);
 }
@@ -302,26 +306,16 @@ const std::vector<ExactCase> kExactCases = {
 // The same Alias and C_List, with and without table Exact.
 class TwoLookups : public ::testing::Test {
 protected:
-    TwoLookups() : withExact(withDir.path().string()), withoutExact(withoutDir.path().string()) {
-        WriteLookupDatabase(withDir.File("lookup.mdb"), kAliases, kCountries, kExactCalls);
-        WriteLookupDatabase(withoutDir.File("lookup.mdb"), kAliases, kCountries);
-        EXPECT_TRUE(withExact.OpenLookup().Available());
-        EXPECT_TRUE(withoutExact.OpenLookup().Available());
-    }
-
-    TempDir withDir;
-    TempDir withoutDir;
-    lookup::LookupConnection withExact;
-    lookup::LookupConnection withoutExact;
+    const lookup::LookupTables withExact =
+        InMemoryTables({AliasTable(kAliases), CountryTable(kCountries), ExactTable(kExactCalls)});
+    const lookup::LookupTables withoutExact = SomeTables();
 };
 
 class ExactCalls : public TwoLookups, public ::testing::WithParamInterface<ExactCase> {};
 
 TEST_P(ExactCalls, WholeCallWinsOnlyWhereTheTableExists) {
-    DxccResolver resolverWith(withExact);
-    DxccResolver resolverWithout(withoutExact);
-    const DxccLookup with = resolverWith.LookupDxcc(GetParam().call);
-    const DxccLookup without = resolverWithout.LookupDxcc(GetParam().call);
+    const DxccAnswer with = ResolveDxcc(withExact, GetParam().call);
+    const DxccAnswer without = ResolveDxcc(withoutExact, GetParam().call);
     EXPECT_EQ(with.number, GetParam().withExact.number);
     EXPECT_EQ(with.problem, GetParam().withExact.problem);
     EXPECT_EQ(without.number, GetParam().withoutExact.number);
@@ -330,18 +324,15 @@ TEST_P(ExactCalls, WholeCallWinsOnlyWhereTheTableExists) {
 
 INSTANTIATE_TEST_SUITE_P(Calls, ExactCalls, ::testing::ValuesIn(kExactCases), kNamedByCall);
 
-TEST_F(ExactCalls, ConnectionTellsWhetherTheTableExists) {
+TEST_F(ExactCalls, TablesTellWhetherTheDatabaseHasExact) {
     EXPECT_TRUE(withExact.HasExactCalls());
     EXPECT_FALSE(withoutExact.HasExactCalls());
-    withExact.CloseLookup();
-    EXPECT_FALSE(withExact.HasExactCalls());
 }
 
 TEST_F(ExactCalls, CallsOutsideTheTableResolveAsBefore) {
-    DxccResolver resolver(withExact);
     for (const auto* cases : {&kPrefixCases, &kNoCountryCases, &kPortableCases, &kHostileCases}) {
         for (const ResolveCase& c : *cases) {
-            const DxccLookup found = resolver.LookupDxcc(c.call);
+            const DxccAnswer found = ResolveDxcc(withExact, c.call);
             EXPECT_EQ(found.number, c.number) << c.call;
             EXPECT_EQ(found.problem, c.problem) << c.call;
         }
@@ -350,33 +341,34 @@ TEST_F(ExactCalls, CallsOutsideTheTableResolveAsBefore) {
 
 struct NameCase {
     std::string call;
-    std::optional<std::string> name;
+    std::string name;
 };
 
 void PrintTo(const NameCase& c, std::ostream* out) { *out << c.call; }
 
 class EntityNames : public TwoLookups, public ::testing::WithParamInterface<NameCase> {};
 
-// A call resolved before must not lend its entity to one that finds none.
+// The name of the entity whose number the answer gives, and no name
+// without a number.
 TEST_P(EntityNames, NameOnlyWithANumber) {
-    DxccResolver resolver(withExact);
-    ASSERT_EQ(resolver.LookupDxcc("GM3ABC").number, "279");
-    resolver.LookupDxcc(GetParam().call);
-    EXPECT_EQ(resolver.LastEntityName(), GetParam().name);
+    EXPECT_EQ(ResolveDxcc(withExact, GetParam().call).name, GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, EntityNames,
     ::testing::Values(NameCase{"W1AW", "United States"}, NameCase{"KH6XYZ", "United States"},
                       NameCase{"DL1MIX", "France"}, NameCase{"DL2MIX", "France"},
-                      NameCase{"K1NOWHERE", "United States"}, NameCase{"XX1A", std::nullopt},
-                      NameCase{"ZZ1A", std::nullopt}, NameCase{"QQ1A", std::nullopt},
-                      NameCase{"K1TWICE", std::nullopt}, NameCase{"K1ABC/MM", std::nullopt},
-                      NameCase{"", std::nullopt}),
+                      NameCase{"K1NOWHERE", "United States"}, NameCase{"XX1A", ""}, NameCase{"ZZ1A", ""},
+                      NameCase{"QQ1A", ""}, NameCase{"K1TWICE", ""}, NameCase{"K1ABC/MM", ""}, NameCase{"", ""}),
     kNamedByCall);
 
-TEST_F(ExactCalls, RunAfterTheConnectionClosedStillSeesTheTable) {
-    DxccResolver resolver(withExact);
+TEST(ExactCallsThroughTheConnection, RunAfterTheConnectionClosedStillSeesTheTable) {
+    TempDir dir;
+    WriteLookupDatabase(dir.File("lookup.mdb"), kAliases, kCountries, kExactCalls);
+    lookup::LookupConnection connection(dir.path().string());
+    ASSERT_TRUE(connection.OpenLookup().Available());
+    DxccResolver resolver(connection);
+    EXPECT_EQ(resolver.LookupDxcc("KH6XYZ").number, "291");
     resolver.CloseLookup();
     EXPECT_EQ(resolver.LookupDxcc("KH6XYZ").number, "291");
 }
@@ -390,6 +382,7 @@ namespace {
 // A database of one's own may keep Exact's cid as a number. A number reads
 // as its decimal text, so it names a country only where C_List has a CID of
 // that text; otherwise the row is passed over like a NULL or unknown cid.
+// Written to a file, so that the reader's text of a number is what counts.
 class NumericExactCids : public ::testing::TestWithParam<ResolveCase> {
 protected:
     NumericExactCids() : connection(dir.path().string()), resolver(connection) {

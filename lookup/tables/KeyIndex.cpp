@@ -1,8 +1,10 @@
-#include "ColumnIndex.h"
+#include "KeyIndex.h"
 
 #include <algorithm>
 #include <bit>
 #include <unordered_map>
+
+#include "AsciiCase.h"
 
 namespace kestrane::lookup {
 namespace {
@@ -21,34 +23,32 @@ std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash
 
 }  // namespace
 
-ColumnIndex::ColumnIndex(const TableData& table, std::size_t column) {
+KeyIndex::KeyIndex(const std::vector<KeyedRow>& rows) {
     // Group the rows by key first; each group keeps table order.
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>, AsciiCaseInsensitiveHash,
-                       AsciiCaseInsensitiveEqual>
-        byKey;
+    std::unordered_map<std::string_view, std::vector<Row>, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual> byKey;
     std::vector<std::string_view> keysInOrder;
-    const std::size_t rowCount = table.RowCount();
-    for (std::size_t row = 0; row < rowCount; ++row) {
-        const Cell& cell = table.At(row, column);
-        if (!cell) continue;
-        auto [entry, added] = byKey.try_emplace(*cell);
+    for (const auto& [key, row] : rows) {
+        if (key == nullptr) continue;
+        auto [entry, added] = byKey.try_emplace(*key);
         if (added) {
-            keysInOrder.push_back(*cell);
-            longestKey_ = std::max(longestKey_, cell->size());
+            keysInOrder.push_back(*key);
+            longestKey_ = std::max(longestKey_, key->size());
         }
-        entry->second.push_back(static_cast<std::uint32_t>(row));
+        entry->second.push_back(row);
     }
     groups_.reserve(keysInOrder.size());
+    rows_.reserve(rows.size());
     for (std::string_view key : keysInOrder) {
-        const std::vector<std::uint32_t>& rows = byKey.at(key);
-        groups_.push_back({key, static_cast<std::uint32_t>(rows_.size()), static_cast<std::uint32_t>(rows.size())});
-        rows_.insert(rows_.end(), rows.begin(), rows.end());
+        const std::vector<Row>& grouped = byKey.at(key);
+        groups_.push_back({std::string(key), static_cast<std::uint32_t>(rows_.size()),
+                           static_cast<std::uint32_t>(grouped.size())});
+        rows_.insert(rows_.end(), grouped.begin(), grouped.end());
     }
     BuildSlots();
     BuildFilter();
 }
 
-void ColumnIndex::BuildFilter() {
+void KeyIndex::BuildFilter() {
     // Eight bits per key: about one absent text in nine gets past it.
     const std::size_t bitCount = std::bit_ceil(std::max<std::size_t>(8 * groups_.size(), 64));
     filter_.assign(bitCount / 64, 0);
@@ -59,7 +59,7 @@ void ColumnIndex::BuildFilter() {
     }
 }
 
-void ColumnIndex::BuildSlots() {
+void KeyIndex::BuildSlots() {
     // At most half full, so that a probe for a missing key stops soon.
     const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * groups_.size(), 8));
     slots_.assign(slotCount, Slot{0, 0});
@@ -72,21 +72,21 @@ void ColumnIndex::BuildSlots() {
     }
 }
 
-std::span<const std::uint32_t> ColumnIndex::Find(std::string_view value) const {
-    const std::uint64_t hash = MixedHash(value);
+std::span<const KeyIndex::Row> KeyIndex::Find(std::string_view key) const {
+    const std::uint64_t hash = MixedHash(key);
     if (!MayHold(hash)) return {};
     const std::uint32_t tag = TagOf(hash);
     for (std::size_t slot = SlotFor(hash); slots_[slot].group != 0; slot = (slot + 1) & slotMask_) {
         if (slots_[slot].hashTag != tag) continue;
         const Group& group = groups_[slots_[slot].group - 1];
-        if (EqualIgnoringAsciiCase(group.key, value)) {
-            return std::span<const std::uint32_t>(rows_).subspan(group.firstRow, group.rowCount);
+        if (EqualIgnoringAsciiCase(group.key, key)) {
+            return std::span<const Row>(rows_).subspan(group.firstRow, group.rowCount);
         }
     }
     return {};
 }
 
-std::size_t ColumnIndex::LongestPrefixOf(std::string_view text) const {
+std::size_t KeyIndex::LongestPrefixOf(std::string_view text) const {
     // No part longer than the longest key can be one.
     for (std::size_t length = std::min(text.size(), longestKey_); length > 0; --length) {
         if (!Find(text.substr(0, length)).empty()) return length;

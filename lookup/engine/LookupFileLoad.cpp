@@ -1,0 +1,12 @@
+#include "LookupFileLoad.h"
+
+namespace kestrane::lookup {
+
+LoadedLookupFile LoadLookupFile(FileLockRegistry& locks, const std::string& path, const ReaderLimits& limits) {
+    LoadedLookupFile loaded;
+    loaded.lock = locks.Acquire(path, LockMode::Exclusive);
+    loaded.tables = LoadTablesIsolated(loaded.lock->Descriptor(), path, limits);
+    return loaded;
+}
+
+}  // namespace kestrane::lookup

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kestrane::lookup {
+
+struct Entity;
+
+// The rows of one lookup table grouped by their key text, ASCII letters
+// ignoring their case; each row is held as the entity it names (nullptr
+// when it names none), and the rows of one key keep their table order.
+//
+// Most searches are for texts that are not there (the resolver tries every
+// leading part of a call), so the index answers "no" from one small slot
+// array: open addressing with linear probing, each slot holding part of the
+// key's hash, and the key text is read only when that part matches. Before
+// the slots, a bit array several times smaller (one bit set per key)
+// answers most of those "no"s from memory that stays in the cache.
+class KeyIndex {
+public:
+    using Row = const Entity*;
+    // One row of the table: its key, or nothing for a NULL key (such a row
+    // is in no group), and the entity it names.
+    using KeyedRow = std::pair<const std::string*, Row>;
+
+    KeyIndex() = default;
+    explicit KeyIndex(const std::vector<KeyedRow>& rows);
+
+    // The rows whose key equals key; empty when there is none.
+    std::span<const Row> Find(std::string_view key) const;
+    // The length of the longest leading part of text that is a key; 0 when
+    // no non-empty leading part is.
+    std::size_t LongestPrefixOf(std::string_view text) const;
+
+private:
+    struct Group {
+        std::string key;
+        std::uint32_t firstRow;
+        std::uint32_t rowCount;
+    };
+    // group is 1 + an index into groups_; 0 marks an empty slot.
+    struct Slot {
+        std::uint32_t hashTag;
+        std::uint32_t group;
+    };
+
+    std::size_t SlotFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & slotMask_; }
+    // Bits of the hash above those that choose a slot.
+    std::size_t FilterBitFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 24) & filterMask_; }
+    bool MayHold(std::uint64_t hash) const {
+        const std::size_t bit = FilterBitFor(hash);
+        return (filter_[bit / 64] >> (bit % 64)) & 1u;
+    }
+    void BuildSlots();
+    void BuildFilter();
+
+    std::vector<Group> groups_;
+    std::vector<Row> rows_;
+    std::vector<Slot> slots_{8, Slot{0, 0}};
+    std::size_t slotMask_ = 7;
+    std::vector<std::uint64_t> filter_{0};
+    std::size_t filterMask_ = 63;
+    std::size_t longestKey_ = 0;
+};
+
+}  // namespace kestrane::lookup

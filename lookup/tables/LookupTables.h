@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KeyIndex.h"
+#include "TableData.h"
+
+namespace kestrane::lookup {
+
+// A DXCC entity as table C_List gives it: its number, never empty, and its
+// name (empty when the table has no Name column or the row none).
+struct Entity {
+    std::string number;
+    std::string name;
+};
+
+// The lookup database held as the resolver asks it: the rows of Alias by
+// prefix, the rows of Exact by whole call, each row already joined to the
+// entity it names. A row names an entity when its cid equals a CID of
+// C_List (ASCII letters ignoring their case; the first such row of C_List
+// counts) whose ADIF number is not empty; otherwise it names none. Built
+// once from the loaded tables and never changed afterwards.
+class LookupTables {
+public:
+    using Row = KeyIndex::Row;
+
+    // Takes tables Alias (pfx, cid) and C_List (CID, ADIF, and Name when
+    // present) from the loaded tables, and Exact (call, cid) when present;
+    // table and column names ignore letter case and the first of a name
+    // counts. Throws DatabaseError naming the table, or the table and the
+    // column, that is missing.
+    static LookupTables FromLoaded(const std::vector<TableData>& tables);
+
+    // The Alias rows whose pfx is prefix.
+    std::span<const Row> AliasRows(std::string_view prefix) const { return aliases_.Find(prefix); }
+    // The Exact rows whose call is call; none when the table is missing.
+    std::span<const Row> ExactRows(std::string_view call) const { return exactCalls_.Find(call); }
+    // The length of the longest leading part of text that is a pfx of
+    // Alias; 0 when no non-empty leading part is.
+    std::size_t LongestKnownPrefix(std::string_view text) const { return aliases_.LongestPrefixOf(text); }
+
+    // Whether the database has table Exact; files made before that table
+    // existed lack it.
+    bool HasExactCalls() const { return hasExactCalls_; }
+    std::size_t AliasRowCount() const { return aliasRowCount_; }
+    std::size_t CountryRowCount() const { return countryRowCount_; }
+
+private:
+    LookupTables() = default;
+    // The columns of a table whose rows name an entity: the key and the
+    // country (for C_List: the CID and the number).
+    struct KeyedColumns {
+        std::size_t key;
+        std::size_t country;
+    };
+    static KeyedColumns KeyedColumnsOf(const TableData& table, std::string_view key, std::string_view country);
+    void JoinCountries(const TableData& countries, const KeyedColumns& columns, std::optional<std::size_t> nameColumn);
+    std::vector<KeyIndex::KeyedRow> JoinedRows(const TableData& table, const KeyedColumns& columns) const;
+    Row EntityOf(const Cell& countryId) const;
+
+    // Entities in C_List order; the rows point into it, so it is never
+    // resized once the indexes are built.
+    std::vector<Entity> entities_;
+    // C_List's CIDs, each with its entity or nullptr for a row without a
+    // number.
+    KeyIndex countries_;
+    KeyIndex aliases_;
+    KeyIndex exactCalls_;
+    bool hasExactCalls_ = false;
+    std::size_t aliasRowCount_ = 0;
+    std::size_t countryRowCount_ = 0;
+};
+
+}  // namespace kestrane::lookup

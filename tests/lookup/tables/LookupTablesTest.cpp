@@ -1,0 +1,132 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DatabaseError.h"
+#include "InMemoryLookup.h"
+#include "KeyIndex.h"
+#include "LookupFixture.h"
+#include "LookupTables.h"
+
+namespace kestrane::lookup {
+namespace {
+
+using testing::AliasTable;
+using testing::CountryTable;
+using testing::InMemoryTables;
+
+// Enough keys that the index's hash filter and slots are both well filled;
+// every row names the entity given.
+std::vector<std::string> ManyKeys(std::size_t count) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < count; ++i) keys.push_back("K" + std::to_string(i * 7));
+    return keys;
+}
+
+KeyIndex IndexOf(const std::vector<std::string>& keys, const Entity* entity) {
+    std::vector<KeyIndex::KeyedRow> rows;
+    for (const std::string& key : keys) rows.emplace_back(&key, entity);
+    return KeyIndex(rows);
+}
+
+TEST(KeyIndex, FindsEveryKeyIgnoringCaseAndNoOtherText) {
+    const Entity entity{"1", "One"};
+    const std::vector<std::string> keys = ManyKeys(20000);
+    const KeyIndex index = IndexOf(keys, &entity);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto rows = index.Find("k" + std::to_string(i * 7));
+        ASSERT_EQ(rows.size(), 1u) << i;
+        EXPECT_EQ(rows[0], &entity);
+        EXPECT_TRUE(index.Find("K" + std::to_string(i * 7 + 1)).empty()) << i;
+        EXPECT_TRUE(index.Find("X" + std::to_string(i * 7)).empty()) << i;
+    }
+}
+
+TEST(KeyIndex, LongestPrefixOfIsTheLongestLeadingKey) {
+    const std::vector<std::string> keys = ManyKeys(20000);
+    const KeyIndex index = IndexOf(keys, nullptr);
+    EXPECT_EQ(index.LongestPrefixOf("K14ABC"), 3u);     // K14 = 2 * 7
+    EXPECT_EQ(index.LongestPrefixOf("k139993/P"), 7u);  // K139993 = 19999 * 7, the last key
+    EXPECT_EQ(index.LongestPrefixOf("K1"), 0u);
+    EXPECT_EQ(index.LongestPrefixOf("QK14"), 0u);
+    EXPECT_EQ(index.LongestPrefixOf(""), 0u);
+}
+
+TEST(KeyIndex, RowsOfOneKeyKeepTableOrderAndNullKeysAreInNoGroup) {
+    const Entity first{"1", ""};
+    const Entity second{"2", ""};
+    const std::string upper = "DL";
+    const std::string lower = "dl";
+    const KeyIndex index({{&upper, &first}, {nullptr, &first}, {&lower, nullptr}, {&upper, &second}});
+    const auto rows = index.Find("Dl");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], &first);
+    EXPECT_EQ(rows[1], nullptr);
+    EXPECT_EQ(rows[2], &second);
+    EXPECT_TRUE(index.Find("").empty());
+    EXPECT_TRUE(KeyIndex().Find("DL").empty());
+}
+
+// Each alias row is joined to the entity it names: the first C_List row of
+// its CID (ASCII case ignored) when that row has a number, else none.
+TEST(LookupTables, RowsAreJoinedToTheFirstCountryRowOfTheirCid) {
+    const LookupTables tables = InMemoryTables(
+        {AliasTable({{"A", "k"}, {"B", "EE"}, {"C", std::monostate{}}, {"D", "ZZ"}, {"E", "NN"}}),
+         CountryTable({{"K", 291, "United States"}, {"k", 6, "Alaska"}, {"EE", std::monostate{}, "No number"},
+                       {"ee", 281, "Spain"}, {std::monostate{}, 1, "No CID"}, {"NN", 7, std::monostate{}}})});
+    const auto a = tables.AliasRows("a");
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_NE(a[0], nullptr);
+    EXPECT_EQ(a[0]->number, "291");
+    EXPECT_EQ(a[0]->name, "United States");
+    for (const char* nowhere : {"B", "C", "D"}) {
+        ASSERT_EQ(tables.AliasRows(nowhere).size(), 1u) << nowhere;
+        EXPECT_EQ(tables.AliasRows(nowhere)[0], nullptr) << nowhere;
+    }
+    ASSERT_NE(tables.AliasRows("E")[0], nullptr);
+    EXPECT_EQ(tables.AliasRows("E")[0]->name, "");  // a NULL name
+    EXPECT_EQ(tables.AliasRowCount(), 5u);
+    EXPECT_EQ(tables.CountryRowCount(), 6u);
+    EXPECT_FALSE(tables.HasExactCalls());
+    EXPECT_TRUE(tables.ExactRows("A").empty());
+}
+
+TEST(LookupTables, NamesAndColumnsIgnoreLetterCaseAndNameIsOptional) {
+    const jet::Table alias{"ALIAS", {{"Cid", jet::ColumnType::Text}, {"PFX", jet::ColumnType::Text}}, {{"K", "W"}}};
+    const jet::Table countries{"c_list", {{"adif", jet::ColumnType::LongInteger}, {"cid", jet::ColumnType::Text}},
+                               {{291, "K"}}};
+    const jet::Table exact{"EXACT", {{"CID", jet::ColumnType::Text}, {"Call", jet::ColumnType::Text}}, {{"K", "KH6XYZ"}}};
+    const LookupTables tables = InMemoryTables({alias, countries, exact});
+    ASSERT_EQ(tables.AliasRows("w").size(), 1u);
+    EXPECT_EQ(tables.AliasRows("w")[0]->number, "291");
+    EXPECT_EQ(tables.AliasRows("w")[0]->name, "");  // C_List has no Name
+    EXPECT_TRUE(tables.HasExactCalls());
+    ASSERT_EQ(tables.ExactRows("kh6xyz").size(), 1u);
+    EXPECT_EQ(tables.ExactRows("kh6xyz")[0]->number, "291");
+}
+
+TEST(LookupTables, AMissingTableOrColumnIsNamed) {
+    const jet::Table aliasWithoutCid{"Alias", {{"pfx", jet::ColumnType::Text}}, {}};
+    const jet::Table countriesWithoutAdif{"C_List", {{"CID", jet::ColumnType::Text}}, {}};
+    const struct {
+        std::vector<jet::Table> tables;
+        std::string message;
+    } cases[] = {
+        {{CountryTable({})}, "The database has no table named Alias."},
+        {{AliasTable({})}, "The database has no table named C_List."},
+        {{aliasWithoutCid, CountryTable({})}, "Table Alias has no field named cid."},
+        {{AliasTable({}), countriesWithoutAdif}, "Table C_List has no field named ADIF."},
+    };
+    for (const auto& c : cases) {
+        try {
+            InMemoryTables(c.tables);
+            ADD_FAILURE() << "no error for: " << c.message;
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrane::lookup
