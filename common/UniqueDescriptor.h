@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace kestrane::lookup {
+namespace kestrane {
 
 // A file descriptor that closes itself.
 class UniqueDescriptor {
@@ -30,4 +30,4 @@ private:
     int fd_;
 };
 
-}  // namespace kestrane::lookup
+}  // namespace kestrane
