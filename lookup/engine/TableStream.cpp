@@ -125,13 +125,6 @@ void FinishTables(std::string& answer, std::size_t tableCount) {
     answer.replace(kCountOffset, 4, count);
 }
 
-std::string EncodeTables(const std::vector<TableData>& tables) {
-    std::string answer = BeginTables();
-    for (const TableData& table : tables) AppendTable(answer, table);
-    FinishTables(answer, tables.size());
-    return answer;
-}
-
 std::string EncodeReadFailure(std::string_view reason) {
     std::string answer(kFailureTag);
     AppendText(answer, reason);

@@ -9,6 +9,13 @@
 namespace kestrane::lookup {
 namespace {
 
+std::string EncodeTables(const std::vector<TableData>& tables) {
+    std::string answer = BeginTables();
+    for (const TableData& table : tables) AppendTable(answer, table);
+    FinishTables(answer, tables.size());
+    return answer;
+}
+
 std::vector<TableData> SampleTables() {
     TableData alias{"Alias", {{"pfx", ColumnKind::Text}, {"cid", ColumnKind::Text}}, {}};
     alias.cells = {Cell("DL"), Cell("DL"), std::nullopt, Cell(""), Cell(std::string("\0\xFF\"", 3)), Cell("X")};
