@@ -15,8 +15,6 @@ char ClosingMarker(char opening) {
     }
 }
 
-}  // namespace
-
 std::string RemoveOverrides(std::string_view token) {
     std::string out;
     for (std::size_t i = 0; i < token.size(); ++i) {
@@ -31,6 +29,8 @@ std::string RemoveOverrides(std::string_view token) {
     }
     return out;
 }
+
+}  // namespace
 
 std::optional<std::string> AliasFromToken(std::string_view token) {
     const bool exactCall = !token.empty() && token.front() == '=';

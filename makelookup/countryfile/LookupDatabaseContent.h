@@ -1,7 +1,7 @@
 #pragma once
 
-// Turns the entities of a country file into the three tables of a lookup
-// database:
+// Turns the entities of a country file into the content of a lookup
+// database, its three tables (the names are LookupSchema.h's):
 //   C_List  CID (Text)   the entity's primary prefix, "*" included
 //           ADIF (Long)  its DXCC number
 //           Name (Text)  its name
@@ -34,11 +34,11 @@ struct PrefixOwner {
 };
 
 struct PrefixConflict {
-    std::string pfx;
+    std::string prefixOrCall;
     std::vector<PrefixOwner> owners;  // one per DXCC number, in file order
 };
 
-struct LookupTables {
+struct LookupDatabaseContent {
     jet::Table countries;   // C_List
     jet::Table aliases;     // Alias
     jet::Table exactCalls;  // Exact
@@ -48,6 +48,6 @@ struct LookupTables {
 
 // Throws CountryFileError when there is no entity or two entities share a
 // primary prefix.
-LookupTables BuildLookupTables(const std::vector<CountryEntity>& entities);
+LookupDatabaseContent BuildLookupDatabaseContent(const std::vector<CountryEntity>& entities);
 
 }  // namespace kestrane::countryfile

@@ -32,12 +32,12 @@ void RefuseNonRegularTarget(const std::string& path) {
 // folder of the database it will replace. O_EXCL with O_NOFOLLOW: a file or
 // a link planted under the name is never written through; another name is
 // tried instead.
-int CreateUniqueFile(const std::string& target, std::string& path) {
+UniqueDescriptor CreateUniqueFile(const std::string& target, std::string& path) {
     std::random_device entropy;
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(entropy());
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
+        UniqueDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd.Get() >= 0) return fd;
         if (errno != EEXIST) Fail(target, "cannot create a temporary file beside", errno);
     }
     Fail(target, "cannot create a temporary file beside", EEXIST);
@@ -51,7 +51,7 @@ PendingDatabaseFile::PendingDatabaseFile(std::string target) : target_(std::move
     try {
         TakeModeOfTarget();
     } catch (...) {
-        ::close(fd_);
+        fd_.Reset();
         ::unlink(path_.c_str());
         throw;
     }
@@ -60,11 +60,11 @@ PendingDatabaseFile::PendingDatabaseFile(std::string target) : target_(std::move
 PendingDatabaseFile::PendingDatabaseFile(PendingDatabaseFile&& other) noexcept
     : target_(std::move(other.target_)),
       path_(std::move(other.path_)),
-      fd_(std::exchange(other.fd_, -1)),
+      fd_(std::move(other.fd_)),
       kept_(std::exchange(other.kept_, true)) {}
 
 PendingDatabaseFile::~PendingDatabaseFile() {
-    if (fd_ >= 0) ::close(fd_);
+    fd_.Reset();
     if (!kept_) ::unlink(path_.c_str());
 }
 
@@ -74,12 +74,12 @@ PendingDatabaseFile::~PendingDatabaseFile() {
 void PendingDatabaseFile::TakeModeOfTarget() {
     struct stat info {};
     if (::stat(target_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    if (::fchmod(fd_, info.st_mode & 0777) != 0) Fail(target_, "cannot create a temporary file beside", errno);
+    if (::fchmod(fd_.Get(), info.st_mode & 0777) != 0) Fail(target_, "cannot create a temporary file beside", errno);
 }
 
 void PendingDatabaseFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) Fail(target_, "cannot write", written < 0 ? errno : EIO);
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -87,12 +87,12 @@ void PendingDatabaseFile::Write(std::string_view bytes) {
 }
 
 void PendingDatabaseFile::Replace(const std::vector<Page>& pages) {
-    if (fd_ < 0) throw std::logic_error("the database file " + target_ + " is written once only");
+    if (fd_.Get() < 0) throw std::logic_error("the database file " + target_ + " is written once only");
     for (const Page& page : pages) {
         Write(std::string_view(reinterpret_cast<const char*>(page.data()), page.size()));
     }
-    if (::fsync(fd_) != 0) Fail(target_, "cannot write", errno);
-    if (::close(std::exchange(fd_, -1)) != 0) Fail(target_, "cannot write", errno);
+    if (::fsync(fd_.Get()) != 0) Fail(target_, "cannot write", errno);
+    if (::close(fd_.Release()) != 0) Fail(target_, "cannot write", errno);
     if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot replace", errno);
     kept_ = true;
 }

@@ -6,10 +6,9 @@
 
 namespace kestrane::countryfile {
 
-// Removes the country file's override markers from a prefix-list token:
+// A prefix-list token loses the country file's override markers first:
 // (nn) CQ zone, [nn] ITU zone, <lat/lon> position, {cc} continent and
 // ~tz~ UTC offset. An opened marker that never closes ends the token.
-std::string RemoveOverrides(std::string_view token);
 
 // The Alias pfx that a prefix-list token yields: a prefix as it stands, an
 // exact call ("=" in front) only when it contains a slash. The resolver

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "CountryFileBlank.h"
 #include "CountryFileError.h"
 #include "DxccNumbers.h"
+#include "Trim.h"
 
 namespace kestrane::countryfile {
 
@@ -13,14 +15,6 @@ namespace {
 constexpr std::size_t kHeaderFieldCount = 8;
 constexpr std::size_t kNameField = 0;
 constexpr std::size_t kPrimaryPrefixField = 7;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 std::string LinePrefix(std::size_t line) { return "line " + std::to_string(line) + ": "; }
 
@@ -41,7 +35,7 @@ std::vector<std::string_view> HeaderFields(std::string_view& text, std::size_t l
             throw CountryFileError(LinePrefix(line) + "expected an entity header of 8 colon-terminated fields, " +
                                    "found " + std::to_string(fields.size()));
         }
-        fields.push_back(Trim(text.substr(0, colon)));
+        fields.push_back(Trim(text.substr(0, colon), IsCountryFileBlank));
         text.remove_prefix(colon + 1);
     }
     return fields;
@@ -53,7 +47,7 @@ std::vector<std::string> SplitPrefixList(std::string_view list) {
     std::vector<std::string> tokens;
     std::string token;
     for (const char c : list) {
-        if (c == ',' || IsBlank(c)) {
+        if (c == ',' || IsCountryFileBlank(c)) {
             if (!token.empty()) tokens.push_back(std::move(token));
             token.clear();
         } else {
@@ -107,7 +101,7 @@ std::vector<EntityText> SplitEntities(std::string_view text) {
     std::size_t line = 1;
     std::size_t pos = 0;
     while (true) {
-        while (pos < text.size() && IsBlank(text[pos])) {
+        while (pos < text.size() && IsCountryFileBlank(text[pos])) {
             if (text[pos] == '\n') ++line;
             ++pos;
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "JetBytes.h"
+#include "UniqueDescriptor.h"
 
 namespace kestrane::jet {
 
@@ -37,7 +38,7 @@ private:
 
     std::string target_;
     std::string path_;
-    int fd_ = -1;
+    UniqueDescriptor fd_;
     bool kept_ = false;
 };
 

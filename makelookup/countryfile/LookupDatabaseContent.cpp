@@ -1,15 +1,18 @@
-#include "LookupTables.h"
+#include "LookupDatabaseContent.h"
 
 #include <map>
 #include <set>
 
 #include "AsciiLetters.h"
 #include "CountryFileError.h"
+#include "LookupSchema.h"
 #include "PrefixToken.h"
 
 namespace kestrane::countryfile {
 
 namespace {
+
+namespace schema = lookup::schema;
 
 // The lookup engine compares text ignoring ASCII letter case, so prefixes
 // that differ only in case are the same prefix.
@@ -18,10 +21,10 @@ std::string CaseKey(std::string_view text) { return UpperAscii(text); }
 bool IsPartOfAnotherEntity(const CountryEntity& entity) { return entity.primaryPrefix.starts_with('*'); }
 
 jet::Table CountryTable(const std::vector<CountryEntity>& entities) {
-    jet::Table table{"C_List",
-                     {{"CID", jet::ColumnType::Text}, {"ADIF", jet::ColumnType::LongInteger},
-                      {"Name", jet::ColumnType::Text}},
-                     {}};
+    jet::Table table{schema::countries::kTable,
+                     {{schema::countries::kCountryId, jet::ColumnType::Text},
+                      {schema::countries::kDxcc, jet::ColumnType::LongInteger},
+                      {schema::countries::kName, jet::ColumnType::Text}}};
     std::set<std::string> seen;
     for (const CountryEntity& entity : entities) {
         if (!seen.insert(CaseKey(entity.primaryPrefix)).second) {
@@ -80,42 +83,46 @@ PrefixConflict ConflictOf(const std::string& text, const std::vector<const Count
 
 // Alias keeps one row per DXCC number, so that the resolver can call a
 // shared prefix ambiguous.
-void FillAliases(const std::vector<CountryEntity>& entities, LookupTables& tables) {
-    tables.aliases = jet::Table{"Alias", {{"pfx", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+void FillAliases(const std::vector<CountryEntity>& entities, LookupDatabaseContent& content) {
+    content.aliases = jet::Table{schema::alias::kTable,
+                                 {{schema::alias::kPrefix, jet::ColumnType::Text},
+                                  {schema::alias::kCountryId, jet::ColumnType::Text}}};
     const PrefixClaims claims = CollectClaims(entities, AliasFromToken);
     for (const std::string& key : claims.order) {
         const std::string& pfx = claims.spelling.at(key);
         const std::vector<const CountryEntity*> owners = OwnersByDxcc(claims.claimants.at(key));
-        for (const CountryEntity* owner : owners) tables.aliases.rows.push_back({pfx, owner->primaryPrefix});
-        if (owners.size() > 1) tables.conflicts.push_back(ConflictOf(pfx, owners));
+        for (const CountryEntity* owner : owners) content.aliases.rows.push_back({pfx, owner->primaryPrefix});
+        if (owners.size() > 1) content.conflicts.push_back(ConflictOf(pfx, owners));
     }
 }
 
 // Exact holds only calls with a single owner: the resolver trusts an Exact
 // row without further checks, and for an ambiguous call Alias answers.
-void FillExactCalls(const std::vector<CountryEntity>& entities, LookupTables& tables) {
-    tables.exactCalls = jet::Table{"Exact", {{"call", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+void FillExactCalls(const std::vector<CountryEntity>& entities, LookupDatabaseContent& content) {
+    content.exactCalls = jet::Table{schema::exact::kTable,
+                                    {{schema::exact::kCall, jet::ColumnType::Text},
+                                     {schema::exact::kCountryId, jet::ColumnType::Text}}};
     const PrefixClaims claims = CollectClaims(entities, ExactCallFromToken);
     for (const std::string& key : claims.order) {
         const std::string& call = claims.spelling.at(key);
         const std::vector<const CountryEntity*> owners = OwnersByDxcc(claims.claimants.at(key));
         if (owners.size() == 1) {
-            tables.exactCalls.rows.push_back({call, owners.front()->primaryPrefix});
+            content.exactCalls.rows.push_back({call, owners.front()->primaryPrefix});
         } else {
-            tables.exactConflicts.push_back(ConflictOf(call, owners));
+            content.exactConflicts.push_back(ConflictOf(call, owners));
         }
     }
 }
 
 }  // namespace
 
-LookupTables BuildLookupTables(const std::vector<CountryEntity>& entities) {
+LookupDatabaseContent BuildLookupDatabaseContent(const std::vector<CountryEntity>& entities) {
     if (entities.empty()) throw CountryFileError("the country file holds no entity");
-    LookupTables tables;
-    tables.countries = CountryTable(entities);
-    FillAliases(entities, tables);
-    FillExactCalls(entities, tables);
-    return tables;
+    LookupDatabaseContent content;
+    content.countries = CountryTable(entities);
+    FillAliases(entities, content);
+    FillExactCalls(entities, content);
+    return content;
 }
 
 }  // namespace kestrane::countryfile

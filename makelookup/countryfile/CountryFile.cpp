@@ -1,18 +1,16 @@
 #include "CountryFile.h"
 
 #include "CountryDat.h"
+#include "CountryFileBlank.h"
+#include "Trim.h"
 
 namespace kestrane::countryfile {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 std::string_view FirstNonBlankLine(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    std::string_view line = text.substr(0, text.find('\n'));
-    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-    return line;
+    text = TrimStart(text, IsCountryFileBlank);
+    return TrimEnd(text.substr(0, text.find('\n')), IsCountryFileBlank);
 }
 
 }  // namespace

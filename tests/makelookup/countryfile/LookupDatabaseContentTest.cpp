@@ -5,20 +5,20 @@
 
 #include "CountryCsv.h"
 #include "CountryFileError.h"
-#include "LookupTables.h"
+#include "LookupDatabaseContent.h"
 
 namespace kestrane::countryfile {
 namespace {
 
 using jet::Row;
 
-LookupTables FromCsv(const char* csv) { return BuildLookupTables(ParseCountryCsv(csv)); }
+LookupDatabaseContent FromCsv(const char* csv) { return BuildLookupDatabaseContent(ParseCountryCsv(csv)); }
 
 // A row of two texts: an Alias (pfx, cid) or an Exact (call, cid) row.
 Row TextRow(const char* text, const char* cid) { return Row{std::string(text), std::string(cid)}; }
 
-TEST(LookupTables, CountryListHoldsEveryEntity) {
-    const LookupTables tables = FromCsv(
+TEST(LookupDatabaseContent, CountryListHoldsEveryEntity) {
+    const LookupDatabaseContent tables = FromCsv(
         "K,United States,291,NA,5,8,37.60,91.87,5.0,K W;\n"
         "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9;\n");
     EXPECT_EQ(tables.countries.name, "C_List");
@@ -32,8 +32,8 @@ TEST(LookupTables, CountryListHoldsEveryEntity) {
                                 {std::string("*IT9"), std::int32_t{248}, std::string("Sicily")}}));
 }
 
-TEST(LookupTables, AliasesAreThePrefixesAndTheExactCallsWithASlash) {
-    const LookupTables tables = FromCsv(
+TEST(LookupDatabaseContent, AliasesAreThePrefixesAndTheExactCallsWithASlash) {
+    const LookupDatabaseContent tables = FromCsv(
         "KH6,Hawaii,110,OC,31,61,21.12,157.48,10.0,AH6 KH6(31) =AH6K(5)[8] =W1AW/KH6 =KH6/N0CALL<21/157>;\n");
     EXPECT_EQ(tables.aliases.name, "Alias");
     EXPECT_EQ(tables.aliases.columns[0].name, "pfx");
@@ -43,9 +43,9 @@ TEST(LookupTables, AliasesAreThePrefixesAndTheExactCallsWithASlash) {
     EXPECT_TRUE(tables.conflicts.empty());
 }
 
-TEST(LookupTables, SameNumberCollapsesToTheEntityOfItsOwn) {
+TEST(LookupDatabaseContent, SameNumberCollapsesToTheEntityOfItsOwn) {
     // IT9 is listed by Italy and by its part Sicily: one row, Italy's.
-    const LookupTables tables = FromCsv(
+    const LookupDatabaseContent tables = FromCsv(
         "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9 IW9;\n"
         "I,Italy,248,EU,15,28,42.82,-12.58,-1.0,I IT9 it9;\n");
     EXPECT_EQ(tables.aliases.rows,
@@ -53,22 +53,22 @@ TEST(LookupTables, SameNumberCollapsesToTheEntityOfItsOwn) {
     EXPECT_TRUE(tables.conflicts.empty());
 }
 
-TEST(LookupTables, SameNumberAmongPartsKeepsTheFirst) {
-    const LookupTables tables = FromCsv(
+TEST(LookupDatabaseContent, SameNumberAmongPartsKeepsTheFirst) {
+    const LookupDatabaseContent tables = FromCsv(
         "*GM/s,Shetland Islands,279,EU,14,27,60.50,1.50,0.0,=GB2ELH/LH;\n"
         "*GM/x,Other Islands,279,EU,14,27,60.50,1.50,0.0,=GB2ELH/LH;\n");
     EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{TextRow("GB2ELH/LH", "*GM/s")}));
 }
 
-TEST(LookupTables, DifferentNumbersKeepARowEachAndAreReported) {
-    const LookupTables tables = FromCsv(
+TEST(LookupDatabaseContent, DifferentNumbersKeepARowEachAndAreReported) {
+    const LookupDatabaseContent tables = FromCsv(
         "A1,First,1,EU,1,1,0,0,0,X1 A1;\n"
         "B2,Second,2,EU,1,1,0,0,0,X1 B2;\n"
         "*B3,Part of second,2,EU,1,1,0,0,0,X1;\n");
     EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{TextRow("X1", "A1"), TextRow("X1", "B2"),
                                                      TextRow("A1", "A1"), TextRow("B2", "B2")}));
     ASSERT_EQ(tables.conflicts.size(), 1u);
-    EXPECT_EQ(tables.conflicts[0].pfx, "X1");
+    EXPECT_EQ(tables.conflicts[0].prefixOrCall, "X1");
     ASSERT_EQ(tables.conflicts[0].owners.size(), 2u);
     EXPECT_EQ(tables.conflicts[0].owners[0].cid, "A1");
     EXPECT_EQ(tables.conflicts[0].owners[0].dxcc, 1);
@@ -76,8 +76,8 @@ TEST(LookupTables, DifferentNumbersKeepARowEachAndAreReported) {
     EXPECT_EQ(tables.conflicts[0].owners[1].dxcc, 2);
 }
 
-TEST(LookupTables, ExactHoldsEveryExactCallAndAliasKeepsThoseWithASlash) {
-    const LookupTables tables = FromCsv(
+TEST(LookupDatabaseContent, ExactHoldsEveryExactCallAndAliasKeepsThoseWithASlash) {
+    const LookupDatabaseContent tables = FromCsv(
         "KH6,Hawaii,110,OC,31,61,21.12,157.48,10.0,AH6 KH6(31) =AH6K(5)[8] =W1AW/KH6 =KH6/N0CALL<21/157>;\n"
         "K,United States,291,NA,5,8,37.60,91.87,5.0,K =KH6XYZ =n2nl/mm(7);\n");
     EXPECT_EQ(tables.exactCalls.name, "Exact");
@@ -94,38 +94,38 @@ TEST(LookupTables, ExactHoldsEveryExactCallAndAliasKeepsThoseWithASlash) {
     EXPECT_TRUE(tables.exactConflicts.empty());
 }
 
-TEST(LookupTables, ExactCallsOfOneNumberCollapseLikePrefixes) {
+TEST(LookupDatabaseContent, ExactCallsOfOneNumberCollapseLikePrefixes) {
     // Listed by Italy, by its part Sicily and twice in another letter case.
-    const LookupTables tables = FromCsv(
+    const LookupDatabaseContent tables = FromCsv(
         "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9 =IT9ABC =II0X;\n"
         "I,Italy,248,EU,15,28,42.82,-12.58,-1.0,I =it9abc =IT9ABC;\n");
     EXPECT_EQ(tables.exactCalls.rows, (std::vector<Row>{TextRow("IT9ABC", "I"), TextRow("II0X", "*IT9")}));
     EXPECT_TRUE(tables.exactConflicts.empty());
 }
 
-TEST(LookupTables, ExactCallOfSeveralNumbersIsLeftOutAndReported) {
-    const LookupTables tables = FromCsv(
+TEST(LookupDatabaseContent, ExactCallOfSeveralNumbersIsLeftOutAndReported) {
+    const LookupDatabaseContent tables = FromCsv(
         "A1,First,1,EU,1,1,0,0,0,A1 =X1ABC =X1/P =A1OK;\n"
         "B2,Second,2,EU,1,1,0,0,0,B2 =x1abc =X1/P;\n");
     EXPECT_EQ(tables.exactCalls.rows, (std::vector<Row>{TextRow("A1OK", "A1")}));
     ASSERT_EQ(tables.exactConflicts.size(), 2u);
-    EXPECT_EQ(tables.exactConflicts[0].pfx, "X1ABC");
+    EXPECT_EQ(tables.exactConflicts[0].prefixOrCall, "X1ABC");
     ASSERT_EQ(tables.exactConflicts[0].owners.size(), 2u);
     EXPECT_EQ(tables.exactConflicts[0].owners[0].cid, "A1");
     EXPECT_EQ(tables.exactConflicts[0].owners[1].dxcc, 2);
-    EXPECT_EQ(tables.exactConflicts[1].pfx, "X1/P");
+    EXPECT_EQ(tables.exactConflicts[1].prefixOrCall, "X1/P");
     // The slash call stays ambiguous in Alias, as before table Exact.
     EXPECT_EQ(tables.aliases.rows, (std::vector<Row>{TextRow("A1", "A1"), TextRow("X1/P", "A1"),
                                                      TextRow("X1/P", "B2"), TextRow("B2", "B2")}));
     ASSERT_EQ(tables.conflicts.size(), 1u);
-    EXPECT_EQ(tables.conflicts[0].pfx, "X1/P");
+    EXPECT_EQ(tables.conflicts[0].prefixOrCall, "X1/P");
 }
 
-TEST(LookupTables, SharedPrimaryPrefixIsAnError) {
+TEST(LookupDatabaseContent, SharedPrimaryPrefixIsAnError) {
     EXPECT_THROW(FromCsv("A1,First,1,EU,1,1,0,0,0,A1;\na1,Again,2,EU,1,1,0,0,0,A2;\n"), CountryFileError);
 }
 
-TEST(LookupTables, FileWithoutEntitiesIsAnError) { EXPECT_THROW(FromCsv("\n\n"), CountryFileError); }
+TEST(LookupDatabaseContent, FileWithoutEntitiesIsAnError) { EXPECT_THROW(FromCsv("\n\n"), CountryFileError); }
 
 }  // namespace
 }  // namespace kestrane::countryfile

@@ -12,7 +12,7 @@
 #include "CountryDat.h"
 #include "CountryFile.h"
 #include "CountryFileError.h"
-#include "LookupTables.h"
+#include "LookupDatabaseContent.h"
 #include "PrefixToken.h"
 
 namespace kestrane::countryfile {
@@ -47,16 +47,16 @@ std::string ReadFile(const char* path) {
 void ExpectSameConflicts(const std::vector<PrefixConflict>& a, const std::vector<PrefixConflict>& b) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].pfx, b[i].pfx);
-        ASSERT_EQ(a[i].owners.size(), b[i].owners.size()) << a[i].pfx;
+        EXPECT_EQ(a[i].prefixOrCall, b[i].prefixOrCall);
+        ASSERT_EQ(a[i].owners.size(), b[i].owners.size()) << a[i].prefixOrCall;
         for (std::size_t j = 0; j < a[i].owners.size(); ++j) {
-            EXPECT_EQ(a[i].owners[j].cid, b[i].owners[j].cid) << a[i].pfx;
-            EXPECT_EQ(a[i].owners[j].dxcc, b[i].owners[j].dxcc) << a[i].pfx;
+            EXPECT_EQ(a[i].owners[j].cid, b[i].owners[j].cid) << a[i].prefixOrCall;
+            EXPECT_EQ(a[i].owners[j].dxcc, b[i].owners[j].dxcc) << a[i].prefixOrCall;
         }
     }
 }
 
-void ExpectSameTables(const LookupTables& a, const LookupTables& b) {
+void ExpectSameTables(const LookupDatabaseContent& a, const LookupDatabaseContent& b) {
     EXPECT_EQ(a.countries.rows, b.countries.rows);
     EXPECT_EQ(a.aliases.rows, b.aliases.rows);
     EXPECT_EQ(a.exactCalls.rows, b.exactCalls.rows);
@@ -91,18 +91,18 @@ TEST(CountryDat, GivesTheSameEntitiesAndTablesAsTheCsvForm) {
         EXPECT_EQ(text[i].dxcc, csv[i].dxcc);
         EXPECT_EQ(text[i].prefixTokens, csv[i].prefixTokens);
     }
-    const LookupTables fromText = BuildLookupTables(text);
-    ExpectSameTables(fromText, BuildLookupTables(csv));
+    const LookupDatabaseContent fromText = BuildLookupDatabaseContent(text);
+    ExpectSameTables(fromText, BuildLookupDatabaseContent(csv));
     // Overrides are gone from every row; the shared prefix is reported.
     for (const jet::Row& row : fromText.exactCalls.rows) {
         EXPECT_EQ(std::get<std::string>(row[0]).find_first_of("()[]<>{}~="), std::string::npos);
     }
     ASSERT_EQ(fromText.conflicts.size(), 1u);
-    EXPECT_EQ(fromText.conflicts[0].pfx, "AH6");
+    EXPECT_EQ(fromText.conflicts[0].prefixOrCall, "AH6");
 }
 
 // Exact rows as call -> cid, for comparing tables whose row order differs.
-std::map<std::string, std::string> ExactMap(const LookupTables& tables) {
+std::map<std::string, std::string> ExactMap(const LookupDatabaseContent& tables) {
     std::map<std::string, std::string> calls;
     for (const jet::Row& row : tables.exactCalls.rows) {
         calls.emplace(std::get<std::string>(row[0]), std::get<std::string>(row[1]));
@@ -147,8 +147,8 @@ TEST(CountryDat, DebianFilesInBothFormsGiveTheSameTables) {
     }
     EXPECT_LE(entitiesThatDiffer, 10u);
 
-    const LookupTables fromText = BuildLookupTables(textEntities);
-    const LookupTables fromCsv = BuildLookupTables(csvEntities);
+    const LookupDatabaseContent fromText = BuildLookupDatabaseContent(textEntities);
+    const LookupDatabaseContent fromCsv = BuildLookupDatabaseContent(csvEntities);
     EXPECT_EQ(fromText.countries.rows, fromCsv.countries.rows);
     EXPECT_EQ(fromText.aliases.rows, fromCsv.aliases.rows);
     ExpectSameConflicts(fromText.conflicts, fromCsv.conflicts);

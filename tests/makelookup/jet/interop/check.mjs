@@ -9,7 +9,7 @@ let MDBReader;
 try {
     MDBReader = (await import("mdb-reader")).default;
 } catch {
-    console.log("mdb-reader is not installed: run tests/lookup/jet/interop/install.sh");
+    console.log("mdb-reader is not installed: run tests/makelookup/jet/interop/install.sh");
     process.exit(77);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -16,8 +18,10 @@ namespace kestrane::jet {
 enum class ColumnType { Text, LongInteger };
 
 struct Column {
+    Column(std::string_view columnName, ColumnType columnType) : name(columnName), type(columnType) {}
+
     std::string name;
-    ColumnType type = ColumnType::Text;
+    ColumnType type;
 };
 
 // std::monostate is NULL; a Text cell holds single bytes (Latin-1), at most
@@ -26,6 +30,10 @@ using Cell = std::variant<std::monostate, std::string, std::int32_t>;
 using Row = std::vector<Cell>;
 
 struct Table {
+    Table() = default;
+    Table(std::string_view tableName, std::vector<Column> tableColumns, std::vector<Row> tableRows = {})
+        : name(tableName), columns(std::move(tableColumns)), rows(std::move(tableRows)) {}
+
     std::string name;
     std::vector<Column> columns;
     std::vector<Row> rows;

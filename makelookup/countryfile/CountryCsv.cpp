@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "CountryFileBlank.h"
 #include "CountryFileError.h"
+#include "Trim.h"
 
 namespace kestrane::countryfile {
 
@@ -15,13 +17,6 @@ constexpr std::size_t kDxccField = 2;
 constexpr std::size_t kPrefixListField = 9;
 // The lookup database stores text of at most 255 characters.
 constexpr std::size_t kMaxTextLength = 255;
-
-std::string_view Trim(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // Splits at commas; a field in double quotes may hold commas, and a doubled
 // quote inside it stands for one quote.
@@ -47,7 +42,7 @@ std::vector<std::string> SplitFields(std::string_view line) {
 std::string LinePrefix(std::size_t line) { return "line " + std::to_string(line) + ": "; }
 
 std::string CheckedText(std::string_view field, const char* what, std::size_t line) {
-    const std::string_view text = Trim(field);
+    const std::string_view text = Trim(field, IsCountryFileBlank);
     if (text.empty()) throw CountryFileError(LinePrefix(line) + what + " is empty");
     if (text.size() > kMaxTextLength) {
         throw CountryFileError(LinePrefix(line) + what + " is longer than 255 characters");
@@ -56,7 +51,7 @@ std::string CheckedText(std::string_view field, const char* what, std::size_t li
 }
 
 std::int32_t ParseDxcc(std::string_view field, std::size_t line) {
-    const std::string_view text = Trim(field);
+    const std::string_view text = Trim(field, IsCountryFileBlank);
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
@@ -68,7 +63,7 @@ std::int32_t ParseDxcc(std::string_view field, std::size_t line) {
 // The ";" is the only sign that a line arrived whole: a download cut
 // inside the prefix list still leaves ten fields.
 std::vector<std::string> SplitPrefixList(std::string_view field, std::size_t line) {
-    std::string_view list = Trim(field);
+    std::string_view list = Trim(field, IsCountryFileBlank);
     if (list.empty() || list.back() != ';') {
         throw CountryFileError(LinePrefix(line) + "the prefix list does not end with \";\"; the line is cut short");
     }
@@ -110,7 +105,7 @@ std::vector<CountryEntity> ParseCountryCsv(std::string_view text) {
         const std::size_t stop = end == std::string_view::npos ? text.size() : end;
         const std::string_view line = text.substr(start, stop - start);
         ++lineNumber;
-        if (!Trim(line).empty()) entities.push_back(ParseLine(line, lineNumber));
+        if (!Trim(line, IsCountryFileBlank).empty()) entities.push_back(ParseLine(line, lineNumber));
         start = stop + 1;
     }
     return entities;

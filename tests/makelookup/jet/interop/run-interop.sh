@@ -13,7 +13,7 @@ if ! command -v node >/dev/null 2>&1; then
   exit 77
 fi
 if [ ! -f "$here/node_modules/mdb-reader/package.json" ]; then
-  echo "mdb-reader is not installed: run tests/lookup/jet/interop/install.sh"
+  echo "mdb-reader is not installed: run tests/makelookup/jet/interop/install.sh"
   exit 77
 fi
 
