@@ -39,71 +39,60 @@ void ExpectSameRows(const Table& written, const LibmdbTable& read) {
     }
 }
 
-struct RowCountCase {
+// One table written alone: its label names the case.
+struct RoundTripCase {
     const char* label;
-    int rows;
-    std::size_t remarkLength;
-    friend void PrintTo(const RowCountCase& c, std::ostream* out) { *out << c.label; }
+    Table (*table)();
+    friend void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class RowCountTest : public ::testing::TestWithParam<RowCountCase> {};
+class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(RowCountTest, EveryRowComesBackUnchanged) {
-    const Table table = MixedTable("Stations", GeneratedRows(GetParam().rows, GetParam().remarkLength));
+TEST_P(RoundTrip, EveryRowComesBackUnchanged) {
+    const Table table = GetParam().table();
     ExpectSameRows(table, WriteAndRead(table));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RowCountTest,
-                         ::testing::Values(RowCountCase{"Empty", 0, 10}, RowCountCase{"OneRow", 1, 10},
-                                           RowCountCase{"OnePageFull", 150, 10},
-                                           RowCountCase{"ThirtyThousandRows", 30000, 10},
-                                           // About 16 rows per page: far beyond the 472
-                                           // pages that an inline usage map describes.
-                                           RowCountCase{"BeyondInlineUsageMap", 12000, 240}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RoundTrip,
+    ::testing::Values(
+        RoundTripCase{"Empty", [] { return MixedTable("Stations", GeneratedRows(0, 10)); }},
+        RoundTripCase{"OneRow", [] { return MixedTable("Stations", GeneratedRows(1, 10)); }},
+        RoundTripCase{"OnePageFull", [] { return MixedTable("Stations", GeneratedRows(150, 10)); }},
+        RoundTripCase{"ThirtyThousandRows", [] { return MixedTable("Stations", GeneratedRows(30000, 10)); }},
+        // About 16 rows per page: far beyond the 472 pages that an inline
+        // usage map describes.
+        RoundTripCase{"BeyondInlineUsageMap", [] { return MixedTable("Stations", GeneratedRows(12000, 240)); }},
+        // NULL is told apart from empty text and zero.
+        RoundTripCase{"Nulls", [] { return MixedTable("Nulls", testing::NullRows()); }},
+        RoundTripCase{"FullRangeOfLongIntegers", [] { return MixedTable("Numbers", testing::LongIntegerEdgeRows()); }},
+        // One byte alone is stored as plain UCS-2, all bytes in one value in
+        // the compressed form.
+        RoundTripCase{"EveryLatin1ByteInText", [] { return MixedTable("Latin1", testing::Latin1Rows()); }},
+        RoundTripCase{"QuotesAndSeparatorsInText", [] { return MixedTable("Quotes", testing::QuotedTextRows()); }},
+        RoundTripCase{"MaximumTextLength",
+                      [] {
+                          return MixedTable("Long",
+                                            {{std::string(255, 'Z'), std::int32_t{1}, std::string(255, '\xE4')}});
+                      }},
+        RoundTripCase{"TableOfLongIntegersOnly",
+                      [] {
+                          return Table{"Numbers",
+                                       {{"A", ColumnType::LongInteger}, {"B", ColumnType::LongInteger}},
+                                       {{std::int32_t{1}, Cell{}}, {Cell{}, std::int32_t{-2}}, {INT32_MIN, INT32_MAX}}};
+                      }},
+        RoundTripCase{"TableOfTextOnly",
+                      [] {
+                          return Table{"Words",
+                                       {{"W", ColumnType::Text}},
+                                       {{std::string("one")}, {Cell{}}, {std::string("three")}}};
+                      }}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(JetWriterRoundTrip, ColumnsKeepNamesOrderAndTypes) {
     const LibmdbTable read = WriteAndRead(MixedTable("Stations", GeneratedRows(1, 3)));
     EXPECT_EQ(read.columnNames, (std::vector<std::string>{"Call", "Dxcc", "Remark"}));
     EXPECT_EQ(read.columnTypes, (std::vector<int>{kLibmdbText, kLibmdbLongInteger, kLibmdbText}));
-}
-
-TEST(JetWriterRoundTrip, NullIsToldApartFromEmptyTextAndZero) {
-    const Table table = MixedTable("Nulls", testing::NullRows());
-    ExpectSameRows(table, WriteAndRead(table));
-}
-
-TEST(JetWriterRoundTrip, FullRangeOfLongIntegers) {
-    const Table table = MixedTable("Numbers", testing::LongIntegerEdgeRows());
-    ExpectSameRows(table, WriteAndRead(table));
-}
-
-TEST(JetWriterRoundTrip, EveryLatin1ByteInText) {
-    // One byte alone is stored as plain UCS-2, all bytes in one value in
-    // the compressed form.
-    const Table table = MixedTable("Latin1", testing::Latin1Rows());
-    ExpectSameRows(table, WriteAndRead(table));
-}
-
-TEST(JetWriterRoundTrip, QuotesAndSeparatorsInText) {
-    const Table table = MixedTable("Quotes", testing::QuotedTextRows());
-    ExpectSameRows(table, WriteAndRead(table));
-}
-
-TEST(JetWriterRoundTrip, MaximumTextLength) {
-    const Table table = MixedTable("Long", {{std::string(255, 'Z'), std::int32_t{1}, std::string(255, '\xE4')}});
-    ExpectSameRows(table, WriteAndRead(table));
-}
-
-TEST(JetWriterRoundTrip, TableOfLongIntegersOnly) {
-    const Table table{"Numbers", {{"A", ColumnType::LongInteger}, {"B", ColumnType::LongInteger}},
-                      {{std::int32_t{1}, Cell{}}, {Cell{}, std::int32_t{-2}}, {INT32_MIN, INT32_MAX}}};
-    ExpectSameRows(table, WriteAndRead(table));
-}
-
-TEST(JetWriterRoundTrip, TableOfTextOnly) {
-    const Table table{"Words", {{"W", ColumnType::Text}}, {{std::string("one")}, {Cell{}}, {std::string("three")}}};
-    ExpectSameRows(table, WriteAndRead(table));
 }
 
 TEST(JetWriterRoundTrip, SeveralTablesEachKeepTheirOwnRows) {
