@@ -13,7 +13,7 @@
 
 #include "CountryFile.h"
 #include "JetWriter.h"
-#include "LookupTables.h"
+#include "LookupDatabaseContent.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
         std::ifstream in(argv[1], std::ios::binary);
         if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const auto tables = kestrane::countryfile::BuildLookupTables(kestrane::countryfile::ParseCountryFile(text));
-        kestrane::jet::WriteJet4Database(argv[2], {tables.aliases, tables.countries});
+        namespace countryfile = kestrane::countryfile;
+        const auto content = countryfile::BuildLookupDatabaseContent(countryfile::ParseCountryFile(text));
+        kestrane::jet::WriteJet4Database(argv[2], {content.aliases, content.countries});
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "lookup_without_exact: " << error.what() << '\n';

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 build="${1:-build-release}"
 if [ "$#" -eq 0 ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRANE_BUILD_TESTS=OFF >/dev/null
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$build" -j2 --target kestrane2adif-cli >/dev/null
 fi
 cli="$build/bin/kestrane2adif-cli"

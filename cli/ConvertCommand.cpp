@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "ConverterCore.h"
+#include "DataFolderFiles.h"
 #include "ExitCodes.h"
 #include "OwnFiles.h"
 #include "StopRequest.h"
@@ -100,7 +101,9 @@ ConvertCommand::ConvertCommand(CLI::App& app)
     subcommand_->add_option("--layout", layout_, "Column layout of a .TXT log")
         ->transform(CLI::IsMember(kLayouts, CLI::ignore_case));
     subcommand_->add_option("--data-dir", dataDir_,
-                            "Folder with lookup.mdb and States.txt, where KSTR.ERR is written (default: current folder)");
+                            "Folder with " + std::string(datafolder::kLookupDatabase) + " and " +
+                                std::string(datafolder::kStateTable) + ", where " + std::string(datafolder::kProblemLog) +
+                                " is written (default: current folder)");
     subcommand_->add_option("SOURCE", source_, "The log to convert (.DAT or .TXT)")->required();
     subcommand_->add_option("OUTPUT", output_, "The ADIF file to write; - writes it to standard output")
         ->required();

@@ -10,15 +10,17 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "ConversionError.h"
 #include "CountryFile.h"
+#include "DataFolderFiles.h"
 #include "ExitCodes.h"
 #include "JetWriter.h"
-#include "LookupTables.h"
+#include "LookupDatabaseContent.h"
+#include "LookupSchema.h"
+#include "ReadToEnd.h"
 #include "SystemFile.h"
 
 namespace kestrane::cli {
@@ -126,19 +128,13 @@ jet::PendingDatabaseFile PartialFileRemoval::CreateArmed(const std::string& targ
 std::string ReadWholeFile(const std::string& path) {
     // Refuses a device or a folder with a message of its own; a pipe is read.
     SystemFile file = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
-    std::string text;
-    std::vector<char> block(64 * 1024);
-    for (std::size_t got; (got = file.Read(block.data(), block.size())) > 0;) {
-        if (text.size() + got > kMaxCountryFileBytes) {
-            throw std::runtime_error("it is larger than 16 MiB, far too large for a country file");
-        }
-        text.append(block.data(), got);
-    }
-    return text;
+    std::optional<std::string> text = ReadToEnd(file, kMaxCountryFileBytes);
+    if (!text) throw std::runtime_error("it is larger than 16 MiB, far too large for a country file");
+    return std::move(*text);
 }
 
 void ReportConflict(std::ostream& err, const countryfile::PrefixConflict& conflict) {
-    err << "make-lookup: prefix \"" << conflict.pfx << "\" belongs to several DXCC entities:";
+    err << "make-lookup: prefix \"" << conflict.prefixOrCall << "\" belongs to several DXCC entities:";
     for (const countryfile::PrefixOwner& owner : conflict.owners) {
         err << ' ' << owner.dxcc << " (" << owner.cid << ')';
     }
@@ -146,19 +142,20 @@ void ReportConflict(std::ostream& err, const countryfile::PrefixConflict& confli
 }
 
 void ReportExactConflict(std::ostream& err, const countryfile::PrefixConflict& conflict) {
-    err << "make-lookup: exact call \"" << conflict.pfx << "\" belongs to several DXCC entities:";
+    err << "make-lookup: exact call \"" << conflict.prefixOrCall << "\" belongs to several DXCC entities:";
     for (const countryfile::PrefixOwner& owner : conflict.owners) {
         err << ' ' << owner.dxcc << " (" << owner.cid << ')';
     }
-    err << "; left out of table Exact\n";
+    err << "; left out of table " << lookup::schema::exact::kTable << '\n';
 }
 
 // The closing line goes to standard output; a write that is lost there
 // fails the command with a message that names standard output.
-int ReportWritten(const countryfile::LookupTables& tables, const std::string& outputPath, std::ostream& err) {
-    const std::string report = "make-lookup: wrote " + std::to_string(tables.countries.rows.size()) + " entities, " +
-                               std::to_string(tables.aliases.rows.size()) + " aliases and " +
-                               std::to_string(tables.exactCalls.rows.size()) + " exact calls to " + outputPath + '\n';
+int ReportWritten(const countryfile::LookupDatabaseContent& content, const std::string& outputPath,
+                  std::ostream& err) {
+    const std::string report = "make-lookup: wrote " + std::to_string(content.countries.rows.size()) + " entities, " +
+                               std::to_string(content.aliases.rows.size()) + " aliases and " +
+                               std::to_string(content.exactCalls.rows.size()) + " exact calls to " + outputPath + '\n';
     try {
         SystemFile out = SystemFile::StandardOutput();
         out.Write(report);
@@ -185,12 +182,12 @@ int RefuseOutput(const std::string& countryFile, const std::string& outputPath, 
     return kExitOk;
 }
 
-// The tables of the country file, its conflicts reported; nothing, with the
+// The content of the country file's lookup database, its conflicts reported; nothing, with the
 // reason on err, when it cannot be read or is no country file.
-std::optional<countryfile::LookupTables> ReadTables(const std::string& countryFile, std::ostream& err) {
-    countryfile::LookupTables tables;
+std::optional<countryfile::LookupDatabaseContent> ReadContent(const std::string& countryFile, std::ostream& err) {
+    countryfile::LookupDatabaseContent content;
     try {
-        tables = countryfile::BuildLookupTables(countryfile::ParseCountryFile(ReadWholeFile(countryFile)));
+        content = countryfile::BuildLookupDatabaseContent(countryfile::ParseCountryFile(ReadWholeFile(countryFile)));
     } catch (const ConversionError& error) {
         // Its message names the file already.
         err << "make-lookup: cannot read the country file: " << error.what() << '\n';
@@ -199,9 +196,9 @@ std::optional<countryfile::LookupTables> ReadTables(const std::string& countryFi
         err << "make-lookup: " << countryFile << ": " << error.what() << '\n';
         return std::nullopt;
     }
-    for (const countryfile::PrefixConflict& conflict : tables.conflicts) ReportConflict(err, conflict);
-    for (const countryfile::PrefixConflict& conflict : tables.exactConflicts) ReportExactConflict(err, conflict);
-    return tables;
+    for (const countryfile::PrefixConflict& conflict : content.conflicts) ReportConflict(err, conflict);
+    for (const countryfile::PrefixConflict& conflict : content.exactConflicts) ReportExactConflict(err, conflict);
+    return content;
 }
 
 }  // namespace
@@ -211,7 +208,9 @@ MakeLookupCommand::MakeLookupCommand(CLI::App& app)
           app.add_subcommand("make-lookup", "Build a lookup database from the country file (CSV or text form)")) {
     subcommand_->add_option("COUNTRY_FILE", countryFile_, "Country file in CSV or text form, e.g. cty.csv or cty.dat")
         ->required();
-    subcommand_->add_option("OUT", outputPath_, "Lookup database to create or replace, e.g. lookup.mdb")
+    subcommand_
+        ->add_option("OUT", outputPath_,
+                     "Lookup database to create or replace, e.g. " + std::string(datafolder::kLookupDatabase))
         ->required();
 }
 
@@ -225,10 +224,10 @@ int MakeLookupCommand::Run(std::ostream& err) const {
         // written fails at once, and a signal while a piped country file
         // trickles in still finds the file to remove.
         jet::PendingDatabaseFile output = removal.CreateArmed(outputPath_);
-        const std::optional<countryfile::LookupTables> tables = ReadTables(countryFile_, err);
-        if (!tables) return kExitError;
-        jet::WriteJet4Database(output, {tables->aliases, tables->countries, tables->exactCalls});
-        return ReportWritten(*tables, outputPath_, err);
+        const std::optional<countryfile::LookupDatabaseContent> content = ReadContent(countryFile_, err);
+        if (!content) return kExitError;
+        jet::WriteJet4Database(output, {content->aliases, content->countries, content->exactCalls});
+        return ReportWritten(*content, outputPath_, err);
     } catch (const std::exception& error) {
         // The writer's messages name the output.
         err << "make-lookup: " << error.what() << '\n';

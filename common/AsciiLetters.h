@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,12 +12,42 @@ namespace kestrane {
 
 inline char UpperAsciiByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-inline char LowerAsciiByte(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 inline std::string UpperAscii(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) c = UpperAsciiByte(c);
     return upper;
 }
+
+// Inline: every lookup folds and compares a few dozen bytes.
+inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperAsciiByte(a[i]) != UpperAsciiByte(b[i])) return false;
+    }
+    return true;
+}
+
+inline bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
+// The order of unsigned bytes once a to z are folded to A to Z: the bytes
+// between the two alphabets, [\]^_`, come after every letter, and bytes of
+// 128 and above after every ASCII byte. Negative, zero or positive, like
+// std::string_view::compare.
+int CompareIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+inline bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return CompareIgnoringAsciiCase(a, b) < 0;
+}
+
+// Equal for texts that differ only in letter case.
+struct AsciiCaseInsensitiveHash {
+    std::size_t operator()(std::string_view text) const;
+};
+
+struct AsciiCaseInsensitiveEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return EqualIgnoringAsciiCase(a, b); }
+};
 
 }  // namespace kestrane

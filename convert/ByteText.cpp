@@ -1,17 +1,10 @@
 #include "ByteText.h"
 
+#include "Trim.h"
+
 namespace kestrane {
-namespace {
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-}  // namespace
-
-std::string_view TrimControlAndBlanks(std::string_view text) {
-    while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
-    return text;
-}
+std::string_view TrimControlAndBlanks(std::string_view text) { return Trim(text, IsControlOrBlank); }
 
 std::optional<int> ParseYearGroup(std::string_view group) {
     if (const auto nul = group.find('\0'); nul != std::string_view::npos) group = group.substr(0, nul);

@@ -9,6 +9,9 @@ namespace kestrane {
 // Text in this program is single bytes; these helpers never look past ASCII.
 // Letter case: AsciiLetters.h.
 
+// The blanks of a log's fields: bytes with a value from 0 to 32.
+inline bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
 // Removes leading and trailing bytes with a value from 0 to 32.
 std::string_view TrimControlAndBlanks(std::string_view text);
 

@@ -1,5 +1,7 @@
 #include "ColumnList.h"
 
+#include "Trim.h"
+
 namespace kestrane {
 namespace {
 
@@ -9,8 +11,7 @@ constexpr char kComma = ',';
 bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= 32; }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t position) {
-    while (position < text.size() && IsBlank(text[position])) ++position;
-    return position;
+    return text.size() - TrimStart(text.substr(position), IsBlank).size();
 }
 
 // Reads a quoted column whose opening quote is at position; returns the

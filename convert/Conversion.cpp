@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "DataFolderFiles.h"
 #include "FixedLogReader.h"
 #include "OwnFiles.h"
 #include "StopRequest.h"
@@ -49,7 +50,8 @@ std::int32_t Conversion::FinishRun(RecordSink& sink) {
 
     const std::int32_t problems = problems_.ProblemCount();
     if (problems > 0) {
-        const std::string question = std::to_string(problems) + " record(s) had problems. Review KSTR.ERR file?";
+        const std::string question = std::to_string(problems) + " record(s) had problems. Review " +
+                                     std::string(datafolder::kProblemLog) + " file?";
         if (observer_.AskToReviewProblems(question)) observer_.OpenProblemFile(problems_.Path());
     }
     problems_.ResetCount();

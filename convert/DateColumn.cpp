@@ -24,10 +24,10 @@ GroupPositions PositionsFor(DateOrder order) {
 
 }  // namespace
 
-std::optional<std::string> QsoDateValue(std::string_view column, DateOrder order) {
+std::optional<std::string> QsoDateOfTextColumn(std::string_view column, DateOrder order) {
     if (column.size() != 8) return std::nullopt;
     const GroupPositions at = PositionsFor(order);
-    return QsoDateValue(column.substr(at.year, 2), column.substr(at.month, 2), column.substr(at.day, 2));
+    return QsoDateFromGroups(column.substr(at.year, 2), column.substr(at.month, 2), column.substr(at.day, 2));
 }
 
 }  // namespace kestrane

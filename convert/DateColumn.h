@@ -13,6 +13,6 @@ namespace kestrane {
 // separators are not read). The value is the four-digit year, then the
 // month and day as MonthDayValue reads them. Empty when the column is not
 // 8 bytes, its year group is not a whole number or month and day are no date.
-std::optional<std::string> QsoDateValue(std::string_view column, DateOrder order);
+std::optional<std::string> QsoDateOfTextColumn(std::string_view column, DateOrder order);
 
 }  // namespace kestrane

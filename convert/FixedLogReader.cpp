@@ -13,6 +13,7 @@
 #include "Frequency.h"
 #include "MonthDay.h"
 #include "QsoTime.h"
+#include "Trim.h"
 
 namespace kestrane {
 namespace {
@@ -84,10 +85,9 @@ std::string_view Field(std::string_view record, FieldSpan span) { return record.
 // after them whatever the record held before: stale bytes that are no part
 // of the value. Blanks and control bytes around the value go as well.
 std::string_view TextValue(std::string_view record, FieldSpan span) {
-    std::string_view value = Field(record, span);
-    while (!value.empty() && static_cast<unsigned char>(value.front()) <= 32) value.remove_prefix(1);
+    std::string_view value = TrimStart(Field(record, span), IsControlOrBlank);
     value = value.substr(0, value.find('\0'));
-    return TrimControlAndBlanks(value);
+    return TrimEnd(value, IsControlOrBlank);
 }
 
 void AppendTextFields(std::string& record, std::string_view source, const auto& fields) {
@@ -96,7 +96,7 @@ void AppendTextFields(std::string& record, std::string_view source, const auto& 
 
 void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber, std::string& record) {
     const std::optional<std::string> qsoDate =
-        QsoDateValue(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
+        QsoDateFromGroups(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
     const std::optional<std::string> timeOn = qsoDate ? AdifTimeValue(Field(source, kTimeOn)) : std::nullopt;
     const std::string call(TextValue(source, kCall));
     if (!timeOn || call.empty()) {

@@ -60,7 +60,7 @@ std::optional<std::string> MonthDayValue(std::string_view month, std::string_vie
     return MonthDayText(*date);
 }
 
-std::optional<std::string> QsoDateValue(std::string_view year, std::string_view month, std::string_view day) {
+std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_view month, std::string_view day) {
     const std::optional<int> yearGroup = ParseYearGroup(year);
     if (!yearGroup) return std::nullopt;
     const std::optional<MonthAndDay> date = ReadMonthDay(month, day);

@@ -23,6 +23,6 @@ int DaysInMonth(int year, int month);
 // the day must exist in that month of that year (no 29 February 1999, no
 // 31 April): importers drop the date, or the whole contact, of a day that
 // never was. Empty when the groups are no such date.
-std::optional<std::string> QsoDateValue(std::string_view year, std::string_view month, std::string_view day);
+std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_view month, std::string_view day);
 
 }  // namespace kestrane

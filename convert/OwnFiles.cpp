@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ConversionError.h"
+#include "DataFolderFiles.h"
 #include "SystemFile.h"
 
 namespace kestrane {
@@ -38,7 +39,8 @@ void RefuseSourceAsOutput(const RunChoices& choices) {
 // it grows would never end.
 void RefuseOwnFilesAsSourceOrOutput(const RunChoices& choices, const std::string& startDir) {
     RefuseSourceAsOutput(choices);
-    constexpr std::array<std::string_view, 3> kRunFiles = {"lookup.mdb", "States.txt", "KSTR.ERR"};
+    constexpr std::array<std::string_view, 3> kRunFiles = {datafolder::kLookupDatabase, datafolder::kStateTable,
+                                                            datafolder::kProblemLog};
     for (const std::string_view name : kRunFiles) {
         const std::string runFile = startDir + "/" + std::string(name);
         if (OutputIs(choices, runFile)) {

@@ -2,15 +2,17 @@
 
 #include <utility>
 
+#include "DataFolderFiles.h"
+
 namespace kestrane {
 
 ProblemLog::ProblemLog(std::string startDir, WriteMode writeMode)
     : startDir_(std::move(startDir)), writeMode_(writeMode) {}
 
-std::string ProblemLog::Path() const { return startDir_ + "/KSTR.ERR"; }
+std::string ProblemLog::Path() const { return startDir_ + "/" + std::string(datafolder::kProblemLog); }
 
 void ProblemLog::LogProblem(std::string_view text) {
-    if (!errStream_) errStream_.emplace(SystemFile::CreateExclusive(Path()), writeMode_);
+    if (!errStream_) errStream_.emplace(SystemFile::CreateOrEmptyLocked(Path()), writeMode_);
     std::string line(text);
     line.append("\r\n");
     errStream_->Write(line);

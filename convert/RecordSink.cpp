@@ -47,7 +47,7 @@ void RecordSink::LogProblem(std::string_view text) {
 void RecordSink::WriteOutput(std::string_view text) {
     if (!output_) {
         SystemFile file = choices_.outputToStandardOutput ? SystemFile::StandardOutput()
-                                                          : SystemFile::CreateExclusive(choices_.outputPath);
+                                                          : SystemFile::CreateOrEmptyLocked(choices_.outputPath);
         output_.emplace(std::move(file), services_.writeMode);
         if (!choices_.outputToStandardOutput) services_.observer.OutputCreated(choices_.outputPath);
     }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "ConversionError.h"
 #include "DescriptorWait.h"
+#include "RegularFileOpening.h"
 #include "StopRequest.h"
 
 namespace kestrane {
@@ -34,17 +34,6 @@ namespace {
 [[noreturn]] void ThrowInUse(std::string_view action, const std::string& path) {
     ThrowWrongKind(action, path, "it is in use by another program");
 }
-
-class ClosingDescriptor {
-public:
-    explicit ClosingDescriptor(int fd) : fd_(fd) {}
-    ~ClosingDescriptor() { ::close(fd_); }
-    ClosingDescriptor(const ClosingDescriptor&) = delete;
-    ClosingDescriptor& operator=(const ClosingDescriptor&) = delete;
-
-private:
-    int fd_;
-};
 
 // What a path that is not a regular file is, for a message; nullptr for a
 // regular file.
@@ -81,9 +70,28 @@ const char* NotASource(const struct stat& info) {
     return S_ISFIFO(info.st_mode) ? nullptr : NotARegularFile(info);
 }
 
-void SetBlocking(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+// The opened regular file, or the error that action raises for path.
+UniqueDescriptor RegularOrThrow(RegularFileOpening opening, std::string_view action, const std::string& path) {
+    switch (opening.failure) {
+        case RegularFileOpening::Failure::None:
+            return std::move(opening.file);
+        case RegularFileOpening::Failure::NotRegular:
+            ThrowWrongKind(action, path, NotARegularFile(opening.info));
+        default:
+            ThrowSystemError(action, path, opening.error);
+    }
+}
+
+void LockOrThrow(int fd, FileLockMode mode, std::string_view action, const std::string& path) {
+    const int error = LockWithoutWaiting(fd, mode);
+    if (error == 0) return;
+    if (error == EWOULDBLOCK) ThrowInUse(action, path);
+    ThrowSystemError(action, path, error);
+}
+
+void LockOrThrow(int fd, SystemFile::ReadLock lock, std::string_view action, const std::string& path) {
+    if (lock == SystemFile::ReadLock::Shared) LockOrThrow(fd, FileLockMode::Shared, action, path);
+    if (lock == SystemFile::ReadLock::Exclusive) LockOrThrow(fd, FileLockMode::Exclusive, action, path);
 }
 
 }  // namespace
@@ -94,32 +102,21 @@ SystemFile SystemFile::OpenForReading(const std::string& path, ReadLock lock) {
     if (::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
         if (const char* wrong = NotASource(info)) ThrowWrongKind("Cannot open file", path, wrong);
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) ThrowSystemError("Cannot open file", path, errno);
-    SystemFile file(fd, path);
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) ThrowSystemError("Cannot open file", path, EISDIR);
+    UniqueDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0) ThrowSystemError("Cannot open file", path, errno);
+    if (::fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode)) ThrowSystemError("Cannot open file", path, EISDIR);
     if (const char* wrong = NotASource(info)) ThrowWrongKind("Cannot open file", path, wrong);
-    if (lock == ReadLock::Shared) file.LockOrThrow(LOCK_SH, "Cannot open file");
-    if (lock == ReadLock::Exclusive) file.LockOrThrow(LOCK_EX, "Cannot open file");
-    return file;
+    LockOrThrow(fd.Get(), lock, "Cannot open file", path);
+    return SystemFile(std::move(fd), path);
 }
 
 SystemFile SystemFile::OpenRegularForReading(const std::string& path, ReadLock lock) {
-    // Not blocking: the open of a pipe without a writer would wait forever,
-    // before the check below could refuse it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) ThrowSystemError("Cannot open file", path, errno);
-    SystemFile file(fd, path);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) ThrowSystemError("Cannot open file", path, errno);
-    if (const char* wrong = NotARegularFile(info)) ThrowWrongKind("Cannot open file", path, wrong);
-    SetBlocking(fd);
-    if (lock == ReadLock::Shared) file.LockOrThrow(LOCK_SH, "Cannot open file");
-    if (lock == ReadLock::Exclusive) file.LockOrThrow(LOCK_EX, "Cannot open file");
-    return file;
+    UniqueDescriptor fd = RegularOrThrow(OpenRegularFile(path, O_RDONLY), "Cannot open file", path);
+    LockOrThrow(fd.Get(), lock, "Cannot open file", path);
+    return SystemFile(std::move(fd), path);
 }
 
-SystemFile SystemFile::CreateExclusive(const std::string& path) {
+SystemFile SystemFile::CreateOrEmptyLocked(const std::string& path) {
     // Only a regular file can take a log: a device or a pipe is refused
     // before it is opened, as opening one can block or act. Nor is a
     // symbolic link at the end of the path followed: in a shared folder,
@@ -129,65 +126,32 @@ SystemFile SystemFile::CreateExclusive(const std::string& path) {
         if (const char* wrong = NotCreatable(info)) ThrowWrongKind("Cannot create file", path, wrong);
     }
     // O_NOFOLLOW: a link planted since the check fails the open instead.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) ThrowCreateFailure(path, errno);
-    SystemFile file(fd, path);
-    if (::fstat(fd, &info) != 0) ThrowSystemError("Cannot create file", path, errno);
-    if (const char* wrong = NotARegularFile(info)) ThrowWrongKind("Cannot create file", path, wrong);
-    SetBlocking(fd);
+    RegularFileOpening opening = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+    if (opening.failure == RegularFileOpening::Failure::Open) ThrowCreateFailure(path, opening.error);
+    UniqueDescriptor fd = RegularOrThrow(std::move(opening), "Cannot create file", path);
     // Truncate only after the lock is ours, so a file that another program
     // holds is never emptied under it.
-    file.LockOrThrow(LOCK_EX, "Cannot create file");
-    if (::ftruncate(fd, 0) != 0) ThrowSystemError("Cannot create file", path, errno);
-    return file;
+    LockOrThrow(fd.Get(), FileLockMode::Exclusive, "Cannot create file", path);
+    if (::ftruncate(fd.Get(), 0) != 0) ThrowSystemError("Cannot create file", path, errno);
+    return SystemFile(std::move(fd), path);
 }
 
 SystemFile SystemFile::StandardOutput() {
     const std::string name = "standard output";
-    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) ThrowSystemError("Cannot write to", name, errno);
-    return SystemFile(fd, name);
+    UniqueDescriptor fd(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+    if (fd.Get() < 0) ThrowSystemError("Cannot write to", name, errno);
+    return SystemFile(std::move(fd), name);
 }
 
-void SystemFile::LockOrThrow(int operation, std::string_view action) {
-    if (::flock(fd_, operation | LOCK_NB) == 0) return;
-    const int error = errno;
-    if (error == EWOULDBLOCK) ThrowInUse(action, path_);
-    ThrowSystemError(action, path_, error);
-}
-
-SystemFile::SystemFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
+SystemFile::SystemFile(UniqueDescriptor fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {
     struct stat info {};
-    mayBlock_ = ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode);
-}
-
-SystemFile::SystemFile(SystemFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), mayBlock_(other.mayBlock_) {}
-
-SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
-        mayBlock_ = other.mayBlock_;
-    }
-    return *this;
-}
-
-SystemFile::~SystemFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-std::int64_t SystemFile::Size() const {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) ThrowSystemError("Cannot read the size of file", path_, errno);
-    return info.st_size;
+    mayBlock_ = ::fstat(fd_.Get(), &info) != 0 || !S_ISREG(info.st_mode);
 }
 
 // A regular file never keeps a read or write waiting, and spares the
 // system calls of the wait.
 void SystemFile::WaitIfItMayBlock(short events) const {
-    if (mayBlock_) WaitUntilReady(fd_, events);
+    if (mayBlock_) WaitUntilReady(fd_.Get(), events);
 }
 
 // An interrupted read or write is tried again, and one that would block
@@ -198,7 +162,7 @@ bool SystemFile::RetryAfter(int error, short events) const {
         return true;
     }
     if (error != EAGAIN && error != EWOULDBLOCK) return false;
-    WaitUntilReady(fd_, events);
+    WaitUntilReady(fd_.Get(), events);
     return true;
 }
 
@@ -206,7 +170,7 @@ std::size_t SystemFile::Read(char* buffer, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         WaitIfItMayBlock(POLLIN);
-        const ssize_t got = ::read(fd_, buffer + done, size - done);
+        const ssize_t got = ::read(fd_.Get(), buffer + done, size - done);
         if (got == 0) break;
         if (got < 0) {
             if (RetryAfter(errno, POLLIN)) continue;
@@ -220,7 +184,7 @@ std::size_t SystemFile::Read(char* buffer, std::size_t size) {
 void SystemFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         WaitIfItMayBlock(POLLOUT);
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
         if (written < 0) {
             if (RetryAfter(errno, POLLOUT)) continue;
             ThrowSystemError("Cannot write to file", path_, errno);
@@ -236,14 +200,13 @@ void SystemFile::Write(std::string_view bytes) {
 void SystemFile::RemoveIfStillNamed() noexcept {
     struct stat held {};
     struct stat named {};
-    if (fd_ < 0 || ::fstat(fd_, &held) != 0 || ::lstat(path_.c_str(), &named) != 0) return;
+    if (fd_.Get() < 0 || ::fstat(fd_.Get(), &held) != 0 || ::lstat(path_.c_str(), &named) != 0) return;
     if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) ::unlink(path_.c_str());
 }
 
 void SystemFile::Close() {
-    if (fd_ < 0) return;
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) ThrowSystemError("Cannot close file", path_, errno);
+    if (fd_.Get() < 0) return;
+    if (::close(fd_.Release()) != 0) ThrowSystemError("Cannot close file", path_, errno);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
@@ -281,13 +244,12 @@ void RemoveFileIfPresent(const std::string& path) {
     // The file's lock is taken first, so a file that another program (or
     // another run) holds is refused, not deleted under it. A file that
     // cannot even be opened cannot be held through this program's locks.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
+    const UniqueDescriptor held(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+    if (held.Get() < 0) {
         ::unlink(path.c_str());
         return;
     }
-    const ClosingDescriptor held(fd);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ThrowInUse("Cannot create file", path);
+    if (LockWithoutWaiting(held.Get(), FileLockMode::Exclusive) == EWOULDBLOCK) ThrowInUse("Cannot create file", path);
     ::unlink(path.c_str());
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "UniqueDescriptor.h"
 
 namespace kestrane {
 
@@ -25,22 +26,23 @@ public:
     // refused too, without waiting for a writer.
     static SystemFile OpenRegularForReading(const std::string& path, ReadLock lock);
     // Creates the file, or empties an existing one, for reading and writing,
-    // locked against other programs that honour the lock. A path that names
+    // with an exclusive lock against other programs that honour the lock.
+    // An existing file is opened, not refused: it is emptied once the lock
+    // is held. A path that names
     // anything but a regular file is refused with a message saying what it
     // is; so is a symbolic link at its end, which is never written through
     // (links among its folders are followed).
-    static SystemFile CreateExclusive(const std::string& path);
+    static SystemFile CreateOrEmptyLocked(const std::string& path);
     // A handle of its own on the process's standard output, named
     // "standard output" in messages; not locked.
     static SystemFile StandardOutput();
 
-    SystemFile(SystemFile&& other) noexcept;
-    SystemFile& operator=(SystemFile&& other) noexcept;
+    SystemFile(SystemFile&& other) noexcept = default;
+    SystemFile& operator=(SystemFile&& other) noexcept = default;
     SystemFile(const SystemFile&) = delete;
     SystemFile& operator=(const SystemFile&) = delete;
-    ~SystemFile();
+    ~SystemFile() = default;
 
-    std::int64_t Size() const;
     // Reads up to size bytes; fewer only at the end of the file.
     std::size_t Read(char* buffer, std::size_t size);
     // Writes all bytes, normally in one request; a short or failed write
@@ -56,12 +58,11 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    SystemFile(int fd, std::string path);
-    void LockOrThrow(int operation, std::string_view action);
+    SystemFile(UniqueDescriptor fd, std::string path);
     void WaitIfItMayBlock(short events) const;
     bool RetryAfter(int error, short events) const;
 
-    int fd_ = -1;
+    UniqueDescriptor fd_;
     std::string path_;
     // Not a regular file: a read or write may wait on a pipe or a terminal.
     bool mayBlock_ = false;

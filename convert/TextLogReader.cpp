@@ -97,7 +97,7 @@ struct ContactStart {
 
 std::optional<ContactStart> CheckContact(const ColumnList& columns, std::size_t needed, DateOrder order) {
     if (columns.size() < needed) return std::nullopt;
-    std::optional<std::string> qsoDate = QsoDateValue(columns[0], order);
+    std::optional<std::string> qsoDate = QsoDateOfTextColumn(columns[0], order);
     if (!qsoDate) return std::nullopt;
     std::optional<std::string> timeOn = AdifTimeValue(columns[1]);
     if (!timeOn || TrimControlAndBlanks(columns[2]).empty()) return std::nullopt;

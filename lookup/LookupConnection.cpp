@@ -2,12 +2,13 @@
 
 #include <exception>
 
+#include "DataFolderFiles.h"
 #include "LookupFileLoad.h"
 
 namespace kestrane::lookup {
 
 LookupConnection::LookupConnection(std::string startDir)
-    : databasePath_(std::move(startDir) + "/lookup.mdb") {}
+    : databasePath_(std::move(startDir) + "/" + std::string(datafolder::kLookupDatabase)) {}
 
 LookupOpenResult LookupConnection::OpenLookup() {
     LoadedLookupFile loaded;

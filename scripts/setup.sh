@@ -45,8 +45,8 @@ fi
 # Dev-only npm packages of the interoperability tests, pinned by their
 # package-lock.json; installed once.
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-if [ ! -d "$repo/tests/lookup/jet/interop/node_modules/mdb-reader" ]; then
-  "$repo/tests/lookup/jet/interop/install.sh"
+if [ ! -d "$repo/tests/makelookup/jet/interop/node_modules/mdb-reader" ]; then
+  "$repo/tests/makelookup/jet/interop/install.sh"
 fi
 if [ ! -d "$repo/tests/interop/adif/node_modules/adif-parser-ts" ]; then
   "$repo/tests/interop/adif/install.sh"

@@ -6,25 +6,14 @@
 #include "AdifText.h"
 #include "AsciiLetters.h"
 #include "ConversionError.h"
+#include "DataFolderFiles.h"
+#include "ReadToEnd.h"
 #include "SystemFile.h"
 
 namespace kestrane {
 namespace {
 
 constexpr char kSeparator = '=';
-
-// Byte order after folding a-z to A-Z.
-bool LessIgnoringCase(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(UpperAsciiByte(x)) < static_cast<unsigned char>(UpperAsciiByte(y));
-    });
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char x, char y) { return UpperAsciiByte(x) == UpperAsciiByte(y); });
-}
 
 bool IsUsEntity(long dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
 
@@ -34,17 +23,27 @@ constexpr std::size_t kMaxStateTableBytes = std::size_t{1} << 20;
 
 std::string ReadWholeFile(const std::string& path) {
     SystemFile file = SystemFile::OpenRegularForReading(path, SystemFile::ReadLock::Shared);
-    std::string text;
-    char block[64 * 1024];
-    for (std::size_t got; (got = file.Read(block, sizeof block)) > 0;) {
-        // Counted while reading: the file may grow after its size was taken.
-        if (text.size() + got > kMaxStateTableBytes) {
-            throw ConversionError("Cannot read file \"" + path +
-                                  "\": it is larger than 1 MiB, far too large for a state table");
-        }
-        text.append(block, got);
+    std::optional<std::string> text = ReadToEnd(file, kMaxStateTableBytes);
+    if (!text) {
+        throw ConversionError("Cannot read file \"" + path +
+                              "\": it is larger than 1 MiB, far too large for a state table");
     }
-    return text;
+    return std::move(*text);
+}
+
+// Reads a whole number the lenient way: leading spaces, an optional sign,
+// then the digits up to the first other byte; no digits give 0.
+long LenientWholeNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long value = 0;
+    constexpr long kCap = 1'000'000'000;  // far beyond any entity; keeps long digit runs from overflowing
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min(kCap, value * 10 + (text[i] - '0'));
+    }
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -66,30 +65,19 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
     return lines;
 }
 
-long LenientWholeNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long value = 0;
-    constexpr long kCap = 1'000'000'000;  // far beyond any entity; keeps long digit runs from overflowing
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min(kCap, value * 10 + (text[i] - '0'));
-    }
-    return negative ? -value : value;
-}
-
 void StateTable::Load(const std::string& startDir) {
     loaded_ = true;
     stateList_.clear();
-    const std::string path = startDir + "/States.txt";
+    const std::string path = startDir + "/" + std::string(datafolder::kStateTable);
     std::error_code error;
     if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error)) {
         loaded_ = false;
         return;
     }
     std::vector<std::string> lines = SplitTextLines(ReadWholeFile(path));
-    std::stable_sort(lines.begin(), lines.end(), LessIgnoringCase);
+    // Sorted by bytes with a to z folded to A to Z, so that [\]^_` come
+    // after the letters.
+    std::stable_sort(lines.begin(), lines.end(), LessIgnoringAsciiCase);
     stateList_ = std::move(lines);
 }
 
@@ -99,11 +87,8 @@ std::optional<std::string_view> StateTable::ValueFor(std::string_view key) const
     const std::string prefix = std::string(key) + kSeparator;
     // Entries named key are exactly the lines that start with key + "=",
     // and those stand together in the sorted list.
-    const auto first = std::lower_bound(stateList_.begin(), stateList_.end(), prefix,
-                                        [](const std::string& line, const std::string& p) {
-                                            return LessIgnoringCase(line, p);
-                                        });
-    if (first == stateList_.end() || !StartsWithIgnoringCase(*first, prefix)) return std::nullopt;
+    const auto first = std::lower_bound(stateList_.begin(), stateList_.end(), prefix, LessIgnoringAsciiCase);
+    if (first == stateList_.end() || !StartsWithIgnoringAsciiCase(*first, prefix)) return std::nullopt;
     return std::string_view(*first).substr(prefix.size());
 }
 

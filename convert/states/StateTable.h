@@ -40,8 +40,4 @@ private:
 // A last line without a line end counts; a final line end adds no line.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
-// Reads a whole number the lenient way: leading spaces, an optional sign,
-// then the digits up to the first other byte; no digits give 0.
-long LenientWholeNumber(std::string_view text);
-
 }  // namespace kestrane

@@ -26,24 +26,6 @@ using MdbTablePtr = std::unique_ptr<MdbTableDef, MdbTableFree>;
 // Position of the row bits in a row offset; the high bits are flags.
 constexpr int kRowOffsetMask = 0x1fff;
 
-ColumnKind KindOf(int mdbType) {
-    switch (mdbType) {
-        case MDB_TEXT:
-        case MDB_MEMO:
-            return ColumnKind::Text;
-        case MDB_BYTE:
-        case MDB_INT:
-        case MDB_LONGINT:
-        case MDB_MONEY:
-        case MDB_FLOAT:
-        case MDB_DOUBLE:
-        case MDB_NUMERIC:
-            return ColumnKind::Number;
-        default:
-            return ColumnKind::Other;
-    }
-}
-
 // Binary columns hold no text; the engine reports them as NULL.
 bool IsBinary(int mdbType) { return mdbType == MDB_OLE || mdbType == MDB_BINARY; }
 
@@ -99,7 +81,7 @@ TableData ReadTable(MdbCatalogEntry* entry, std::size_t bindSize) {
     data.name = Latin1FromUtf8(entry->object_name);
     for (unsigned int i = 0; i < table->num_cols; ++i) {
         const MdbColumn* column = ColumnAt(table.get(), i);
-        data.columns.push_back({Latin1FromUtf8(column->name), KindOf(column->col_type)});
+        data.columns.push_back(Latin1FromUtf8(column->name));
     }
     if (data.columns.empty()) return data;
     BoundRow row(table.get(), bindSize);

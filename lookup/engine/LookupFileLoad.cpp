@@ -4,7 +4,7 @@ namespace kestrane::lookup {
 
 LoadedLookupFile LoadLookupFile(FileLockRegistry& locks, const std::string& path, const ReaderLimits& limits) {
     LoadedLookupFile loaded;
-    loaded.lock = locks.Acquire(path, LockMode::Exclusive);
+    loaded.lock = locks.Acquire(path);
     loaded.tables = LoadTablesIsolated(loaded.lock->Descriptor(), path, limits);
     return loaded;
 }

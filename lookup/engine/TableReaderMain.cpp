@@ -29,6 +29,7 @@
 
 #include "DatabaseError.h"
 #include "JetTableReader.h"
+#include "ReadToEnd.h"
 #include "StandardDescriptors.h"
 #include "TableStream.h"
 
@@ -85,22 +86,29 @@ void ApplyLimits(const Limits& limits) {
 #endif
 }
 
-std::string ReadWholeFile(std::size_t sizeLimit) {
-    struct stat info {};
-    if (::fstat(kDatabaseFd, &info) != 0) throw DatabaseError("its size cannot be read");
-    if (static_cast<std::uint64_t>(info.st_size) > sizeLimit) throw DatabaseError("it is too large");
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got =
-            ::pread(kDatabaseFd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw DatabaseError(std::string("it cannot be read: ") + std::strerror(errno));
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
+// Reads the database from its start with pread: the descriptor shares its
+// file position with the program's own, which must not move.
+class DatabaseBytes {
+public:
+    std::size_t Read(char* buffer, std::size_t size) {
+        while (true) {
+            const ssize_t got = ::pread(kDatabaseFd, buffer, size, static_cast<off_t>(position_));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw DatabaseError(std::string("it cannot be read: ") + std::strerror(errno));
+            position_ += static_cast<std::size_t>(got);
+            return static_cast<std::size_t>(got);
+        }
     }
-    bytes.resize(done);
-    return bytes;
+
+private:
+    std::size_t position_ = 0;
+};
+
+std::string ReadWholeFile(std::size_t sizeLimit) {
+    DatabaseBytes database;
+    std::optional<std::string> bytes = ReadToEnd(database, sizeLimit);
+    if (!bytes) throw DatabaseError("it is too large");
+    return std::move(*bytes);
 }
 
 std::string FrameAnswer(const std::string& answer) {

@@ -61,15 +61,6 @@ private:
     std::string_view bytes_;
 };
 
-ColumnInfo ReadColumn(AnswerReader& reader) {
-    ColumnInfo column;
-    column.name = reader.Text();
-    const std::uint8_t kind = reader.U8();
-    if (kind > static_cast<std::uint8_t>(ColumnKind::Other)) AnswerReader::Malformed();
-    column.kind = static_cast<ColumnKind>(kind);
-    return column;
-}
-
 Cell ReadCell(AnswerReader& reader) {
     switch (reader.U8()) {
         case 0:
@@ -87,7 +78,7 @@ TableData ReadTable(AnswerReader& reader) {
     const std::uint32_t columnCount = reader.Count(5);
     if (columnCount == 0) AnswerReader::Malformed();
     table.columns.reserve(columnCount);
-    for (std::uint32_t i = 0; i < columnCount; ++i) table.columns.push_back(ReadColumn(reader));
+    for (std::uint32_t i = 0; i < columnCount; ++i) table.columns.push_back(reader.Text());
     // Every cell takes at least one byte, so rows * columns cannot exceed
     // the bytes left; this also keeps the product far from overflow.
     const std::uint32_t rowCount = reader.Count(columnCount);
@@ -108,10 +99,7 @@ std::string BeginTables() {
 void AppendTable(std::string& answer, const TableData& table) {
     AppendText(answer, table.name);
     AppendU32(answer, static_cast<std::uint32_t>(table.columns.size()));
-    for (const ColumnInfo& column : table.columns) {
-        AppendText(answer, column.name);
-        answer += static_cast<char>(column.kind);
-    }
+    for (const std::string& column : table.columns) AppendText(answer, column);
     AppendU32(answer, static_cast<std::uint32_t>(table.RowCount()));
     for (const Cell& cell : table.cells) {
         answer += static_cast<char>(cell ? 1 : 0);
@@ -123,13 +111,6 @@ void FinishTables(std::string& answer, std::size_t tableCount) {
     std::string count;
     AppendU32(count, static_cast<std::uint32_t>(tableCount));
     answer.replace(kCountOffset, 4, count);
-}
-
-std::string EncodeTables(const std::vector<TableData>& tables) {
-    std::string answer = BeginTables();
-    for (const TableData& table : tables) AppendTable(answer, table);
-    FinishTables(answer, tables.size());
-    return answer;
 }
 
 std::string EncodeReadFailure(std::string_view reason) {

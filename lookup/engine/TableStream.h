@@ -14,14 +14,13 @@ namespace kestrane::lookup {
 // little-endian; every text is a 32-bit length followed by its bytes.
 //
 //   answer  := "KTB1" u32 tableCount table*  |  "KER1" text
-//   table   := text name, u32 columnCount (text name, u8 kind)*, u32 rowCount,
+//   table   := text name, u32 columnCount (text name)*, u32 rowCount,
 //              rowCount * columnCount cells
 //   cell    := u8 0 (NULL)  |  u8 1 text
 //
 // The receiving side trusts nothing: DecodeTableAnswer checks every length
 // and count against the bytes that are really there.
 
-std::string EncodeTables(const std::vector<TableData>& tables);
 std::string EncodeReadFailure(std::string_view reason);
 
 struct TableAnswer {
@@ -32,9 +31,9 @@ struct TableAnswer {
 // Throws DatabaseError when the answer is malformed in any way.
 TableAnswer DecodeTableAnswer(std::string_view answer);
 
-// Appends one table to an answer under construction; lets the reader stop
-// early when the answer grows past a limit. Start with BeginTables and
-// patch the count with FinishTables.
+// The tables are encoded one at a time, so that the reader can stop early
+// when the answer grows past a limit: start with BeginTables, append each
+// table, and patch the count with FinishTables.
 std::string BeginTables();
 void AppendTable(std::string& answer, const TableData& table);
 void FinishTables(std::string& answer, std::size_t tableCount);

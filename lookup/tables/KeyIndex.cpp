@@ -4,7 +4,7 @@
 #include <bit>
 #include <unordered_map>
 
-#include "AsciiCase.h"
+#include "AsciiLetters.h"
 
 namespace kestrane::lookup {
 namespace {

@@ -2,22 +2,16 @@
 
 #include <optional>
 
-#include "AsciiCase.h"
+#include "AsciiLetters.h"
 #include "DatabaseError.h"
+#include "LookupSchema.h"
 
 namespace kestrane::lookup {
 namespace {
 
-constexpr std::string_view kAliasTable = "Alias";
-constexpr std::string_view kCountryTable = "C_List";
-constexpr std::string_view kExactTable = "Exact";
-constexpr std::string_view kAliasPrefix = "pfx";
-constexpr std::string_view kAliasCountry = "cid";
-constexpr std::string_view kExactCall = "call";
-constexpr std::string_view kExactCountry = "cid";
-constexpr std::string_view kCountryId = "CID";
-constexpr std::string_view kCountryNumber = "ADIF";
-constexpr std::string_view kCountryName = "Name";
+namespace alias = schema::alias;
+namespace countries = schema::countries;
+namespace exact = schema::exact;
 
 const TableData* FindTable(const std::vector<TableData>& tables, std::string_view name) {
     for (const TableData& table : tables)
@@ -32,7 +26,7 @@ const TableData& TableNamed(const std::vector<TableData>& tables, std::string_vi
 
 std::optional<std::size_t> FindColumn(const TableData& table, std::string_view name) {
     for (std::size_t i = 0; i < table.columns.size(); ++i)
-        if (EqualIgnoringAsciiCase(table.columns[i].name, name)) return i;
+        if (EqualIgnoringAsciiCase(table.columns[i], name)) return i;
     return std::nullopt;
 }
 
@@ -54,16 +48,16 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     // Every table and column is checked before anything is built, so that a
     // database of the wrong shape fails when it is opened, not at the first
     // call that needs the missing part.
-    const TableData& aliases = TableNamed(tables, kAliasTable);
-    const TableData& countries = TableNamed(tables, kCountryTable);
-    const TableData* exactCalls = FindTable(tables, kExactTable);
-    const KeyedColumns aliasColumns = KeyedColumnsOf(aliases, kAliasPrefix, kAliasCountry);
-    const KeyedColumns countryColumns = KeyedColumnsOf(countries, kCountryId, kCountryNumber);
+    const TableData& aliases = TableNamed(tables, alias::kTable);
+    const TableData& countryTable = TableNamed(tables, countries::kTable);
+    const TableData* exactCalls = FindTable(tables, exact::kTable);
+    const KeyedColumns aliasColumns = KeyedColumnsOf(aliases, alias::kPrefix, alias::kCountryId);
+    const KeyedColumns countryColumns = KeyedColumnsOf(countryTable, countries::kCountryId, countries::kDxcc);
     const std::optional<KeyedColumns> exactColumns =
-        exactCalls ? std::optional(KeyedColumnsOf(*exactCalls, kExactCall, kExactCountry)) : std::nullopt;
+        exactCalls ? std::optional(KeyedColumnsOf(*exactCalls, exact::kCall, exact::kCountryId)) : std::nullopt;
 
     LookupTables result;
-    result.JoinCountries(countries, countryColumns, FindColumn(countries, kCountryName));
+    result.JoinCountries(countryTable, countryColumns, FindColumn(countryTable, countries::kName));
     result.aliases_ = KeyIndex(result.JoinedRows(aliases, aliasColumns));
     result.aliasRowCount_ = aliases.RowCount();
     if (exactCalls) {
@@ -73,23 +67,23 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     return result;
 }
 
-void LookupTables::JoinCountries(const TableData& countries, const KeyedColumns& columns,
+void LookupTables::JoinCountries(const TableData& table, const KeyedColumns& columns,
                                  std::optional<std::size_t> nameColumn) {
-    const std::size_t rowCount = countries.RowCount();
+    const std::size_t rowCount = table.RowCount();
     countryRowCount_ = rowCount;
     entities_.reserve(rowCount);  // the rows point into it
     std::vector<KeyIndex::KeyedRow> keyed;
     keyed.reserve(rowCount);
     for (std::size_t row = 0; row < rowCount; ++row) {
-        const Cell& number = countries.At(row, columns.country);
+        const Cell& number = table.At(row, columns.country);
         Row entity = nullptr;
         // An entity without a number cannot be written as one.
         if (number && !number->empty()) {
-            const Cell* name = nameColumn ? &countries.At(row, *nameColumn) : nullptr;
+            const Cell* name = nameColumn ? &table.At(row, *nameColumn) : nullptr;
             entities_.push_back({*number, name && *name ? **name : std::string()});
             entity = &entities_.back();
         }
-        keyed.emplace_back(TextOf(countries.At(row, columns.key)), entity);
+        keyed.emplace_back(TextOf(table.At(row, columns.key)), entity);
     }
     countries_ = KeyIndex(keyed);
 }

@@ -59,7 +59,7 @@ private:
         std::size_t country;
     };
     static KeyedColumns KeyedColumnsOf(const TableData& table, std::string_view key, std::string_view country);
-    void JoinCountries(const TableData& countries, const KeyedColumns& columns, std::optional<std::size_t> nameColumn);
+    void JoinCountries(const TableData& table, const KeyedColumns& columns, std::optional<std::size_t> nameColumn);
     std::vector<KeyIndex::KeyedRow> JoinedRows(const TableData& table, const KeyedColumns& columns) const;
     Row EntityOf(const Cell& countryId) const;
 

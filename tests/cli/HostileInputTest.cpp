@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,12 +66,11 @@ public:
         return RunCli(arguments, dir);
     }
 
-    void WriteLookupWithout(const std::string& missingTable) const {
-        jet::Table alias{"Alias", {{"pfx", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {{"K", "K"}}};
-        jet::Table countries{
-            "C_List", {{"CID", jet::ColumnType::Text}, {"ADIF", jet::ColumnType::LongInteger}}, {{"K", 291}}};
-        if (missingTable == "Alias") alias.name = "Aliases";
-        if (missingTable == "C_List") countries.name = "Countries";
+    void WriteLookupWithout(std::string_view missingTable) const {
+        jet::Table alias = testing::AliasTable({{"K", "K"}});
+        jet::Table countries = testing::CountryTable({{"K", 291, {}}});
+        if (missingTable == alias.name) alias.name = "Aliases";
+        if (missingTable == countries.name) countries.name = "Countries";
         fs::remove(Data("lookup.mdb"));
         jet::WriteJet4Database(Data("lookup.mdb"), {alias, countries});
     }
@@ -146,9 +146,9 @@ const HostileCase kCases[] = {
      OneRecordWritten},
     {"LayoutInMixedCase", [](HostileSetup&) {}, "--date-order MmDdYy --layout Ver306", "qso.txt", 0, "",
      OneRecordWritten},
-    {"LookupWithoutAliasTable", [](HostileSetup& t) { t.WriteLookupWithout("Alias"); }, kTextOptions, "qso.txt",
+    {"LookupWithoutAliasTable", [](HostileSetup& t) { t.WriteLookupWithout(testing::schema::alias::kTable); }, kTextOptions, "qso.txt",
      1, "Error opening database.\n", OutputUntouched},
-    {"LookupWithoutCountryTable", [](HostileSetup& t) { t.WriteLookupWithout("C_List"); }, kTextOptions,
+    {"LookupWithoutCountryTable", [](HostileSetup& t) { t.WriteLookupWithout(testing::schema::countries::kTable); }, kTextOptions,
      "qso.dat", 1, "Error opening database.\n", OutputUntouched},
     {"LookupIsAPipe", [](HostileSetup& t) { t.MakeFifo(t.Data("lookup.mdb")); }, kTextOptions, "qso.txt", 1,
      "Error opening database.\n", OutputUntouched},

@@ -159,10 +159,12 @@ TEST_F(LookupCommandTest, HugeLineKeepsMemoryFlat) {
 }
 
 TEST_F(LookupCommandTest, CountryListWithoutNamesGivesEmptyNames) {
-    jet::Table alias{"Alias", {{"pfx", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {{"W", "K"}}};
-    jet::Table countries{"C_List", {{"CID", jet::ColumnType::Text}, {"ADIF", jet::ColumnType::LongInteger}},
-                         {{"K", 291}}};
-    jet::WriteJet4Database(dir.File("lookup.mdb"), {alias, countries});
+    namespace countries = testing::schema::countries;
+    const jet::Table countryTable{countries::kTable,
+                                  {{countries::kCountryId, jet::ColumnType::Text},
+                                   {countries::kDxcc, jet::ColumnType::LongInteger}},
+                                  {{"K", 291}}};
+    jet::WriteJet4Database(dir.File("lookup.mdb"), {testing::AliasTable({{"W", "K"}}), countryTable});
     const CommandResult result = Lookup("W1AW");
     EXPECT_EQ(result.out, "W1AW\t291\t\n");
     EXPECT_EQ(result.exitCode, 0) << result.err;

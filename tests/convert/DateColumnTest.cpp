@@ -33,7 +33,7 @@ void PrintTo(const DateCase& c, std::ostream* out) {
 class QsoDate : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(QsoDate, ReadsGroupsInTheChosenOrder) {
-    const auto value = QsoDateValue(GetParam().column, GetParam().order);
+    const auto value = QsoDateOfTextColumn(GetParam().column, GetParam().order);
     if (GetParam().value == nullptr) {
         EXPECT_FALSE(value.has_value());
     } else {

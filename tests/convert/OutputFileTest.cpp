@@ -12,7 +12,7 @@ namespace {
 
 class OutputFileTest : public ::testing::Test {
 protected:
-    OutputFile Open(WriteMode mode) { return OutputFile(SystemFile::CreateExclusive(path), mode); }
+    OutputFile Open(WriteMode mode) { return OutputFile(SystemFile::CreateOrEmptyLocked(path), mode); }
 
     TempDir dir;
     std::string path = dir.File("out.adi");

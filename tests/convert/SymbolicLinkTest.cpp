@@ -142,16 +142,16 @@ struct CreateCase {
     friend void PrintTo(const CreateCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class CreateExclusive : public ::testing::TestWithParam<CreateCase> {};
+class CreateOrEmptyLocked : public ::testing::TestWithParam<CreateCase> {};
 
-TEST_P(CreateExclusive, NeverFollowsALinkAtTheEndOfThePath) {
+TEST_P(CreateOrEmptyLocked, NeverFollowsALinkAtTheEndOfThePath) {
     TempDir dir;
     WriteBytes(dir.File("victim.txt"), "keep me");
     fs::create_directory(dir.path() / "real");
     GetParam().plant(dir);
     const std::string path = dir.File(GetParam().path);
     try {
-        SystemFile file = SystemFile::CreateExclusive(path);
+        SystemFile file = SystemFile::CreateOrEmptyLocked(path);
         file.Write("new");
         EXPECT_TRUE(GetParam().created) << "a link was written through";
     } catch (const ConversionError& error) {
@@ -166,7 +166,7 @@ TEST_P(CreateExclusive, NeverFollowsALinkAtTheEndOfThePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CreateExclusive,
+    Cases, CreateOrEmptyLocked,
     ::testing::Values(
         CreateCase{"LinkToAFile", [](const TempDir& d) { fs::create_symlink(d.File("victim.txt"), d.File("o")); },
                    "o", false},

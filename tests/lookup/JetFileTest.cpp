@@ -59,7 +59,7 @@ TEST(JetFile, ValuesComeBackAsWritten) {
     const LoadedLookupFile loaded = Open(WriteLookup(folder, {values}));
     const TableData& table = TableNamed(loaded, "Values");
     ASSERT_EQ(table.columns.size(), 3u);
-    EXPECT_EQ(table.columns[1].name, "Text");
+    EXPECT_EQ(table.columns[1], "Text");
     ASSERT_EQ(table.RowCount(), 4u);
     const std::vector<std::tuple<std::string, Cell, Cell>> expected = {
         {"null", std::nullopt, std::nullopt},

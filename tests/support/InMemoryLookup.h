@@ -33,7 +33,7 @@ inline lookup::Cell LoadedCell(const jet::Cell& cell) {
 
 inline lookup::TableData LoadedTable(const jet::Table& table) {
     lookup::TableData loaded{table.name, {}, {}};
-    for (const jet::Column& column : table.columns) loaded.columns.push_back({column.name});
+    for (const jet::Column& column : table.columns) loaded.columns.emplace_back(column.name);
     for (const jet::Row& row : table.rows)
         for (const jet::Cell& cell : row) loaded.cells.push_back(LoadedCell(cell));
     return loaded;

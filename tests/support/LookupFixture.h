@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "JetWriter.h"
+#include "LookupSchema.h"
 #include "TempDir.h"
 
 namespace kestrane::testing {
+
+namespace schema = lookup::schema;
 
 using AliasRow = std::pair<jet::Cell, jet::Cell>;  // pfx, cid
 using ExactRow = std::pair<jet::Cell, jet::Cell>;  // call, cid
@@ -23,23 +26,24 @@ struct CountryRow {
 };
 
 inline jet::Table AliasTable(const std::vector<AliasRow>& rows) {
-    jet::Table table{"Alias", {{"pfx", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+    jet::Table table{schema::alias::kTable,
+                     {{schema::alias::kPrefix, jet::ColumnType::Text}, {schema::alias::kCountryId, jet::ColumnType::Text}}};
     for (const auto& [pfx, cid] : rows) table.rows.push_back({pfx, cid});
     return table;
 }
 
 inline jet::Table CountryTable(const std::vector<CountryRow>& rows) {
-    jet::Table table{"C_List",
-                     {{"CID", jet::ColumnType::Text},
-                      {"ADIF", jet::ColumnType::LongInteger},
-                      {"Name", jet::ColumnType::Text}},
-                     {}};
+    jet::Table table{schema::countries::kTable,
+                     {{schema::countries::kCountryId, jet::ColumnType::Text},
+                      {schema::countries::kDxcc, jet::ColumnType::LongInteger},
+                      {schema::countries::kName, jet::ColumnType::Text}}};
     for (const CountryRow& row : rows) table.rows.push_back({row.cid, row.adif, row.name});
     return table;
 }
 
 inline jet::Table ExactTable(const std::vector<ExactRow>& rows) {
-    jet::Table table{"Exact", {{"call", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
+    jet::Table table{schema::exact::kTable,
+                     {{schema::exact::kCall, jet::ColumnType::Text}, {schema::exact::kCountryId, jet::ColumnType::Text}}};
     for (const auto& [call, cid] : rows) table.rows.push_back({call, cid});
     return table;
 }

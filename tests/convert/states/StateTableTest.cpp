@@ -65,8 +65,18 @@ TEST_F(StateTableTest, EntryNamesAndValuesAreTakenAsTheyStand) {
 }
 
 TEST_F(StateTableTest, RepeatedNameGivesTheFirstInSortedOrder) {
-    Load("TX=Texas\nTX=Tejas\n");
-    EXPECT_EQ(table.ValueFor("TX"), "Tejas");
+    // Lines sort by their bytes with a to z folded to A to Z, so that
+    // [\]^_` come after every letter.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"TX=Texas\nTX=Tejas\n", "Tejas"},
+        {"TX=te_as\nTX=texas\n", "texas"},
+        {"TX=Te`as\nTX=TeXas\n", "TeXas"},
+        {"TX=Te@as\nTX=Texas\n", "Te@as"},
+    };
+    for (const auto& [contents, first] : cases) {
+        Load(contents);
+        EXPECT_EQ(table.ValueFor("TX"), first) << contents;
+    }
 }
 
 TEST_F(StateTableTest, NamesThatSortAroundTheKeyDoNotHideIt) {

@@ -9,11 +9,18 @@
 namespace kestrane::lookup {
 namespace {
 
+std::string EncodeTables(const std::vector<TableData>& tables) {
+    std::string answer = BeginTables();
+    for (const TableData& table : tables) AppendTable(answer, table);
+    FinishTables(answer, tables.size());
+    return answer;
+}
+
 std::vector<TableData> SampleTables() {
-    TableData alias{"Alias", {{"pfx", ColumnKind::Text}, {"cid", ColumnKind::Text}}, {}};
+    TableData alias{"Alias", {"pfx", "cid"}, {}};
     alias.cells = {Cell("DL"), Cell("DL"), std::nullopt, Cell(""), Cell(std::string("\0\xFF\"", 3)), Cell("X")};
-    TableData countries{"C_List", {{"CID", ColumnKind::Text}, {"ADIF", ColumnKind::Number}}, {}};
-    TableData empty{"Empty", {{"When", ColumnKind::Other}}, {}};
+    TableData countries{"C_List", {"CID", "ADIF"}, {}};
+    TableData empty{"Empty", {"When"}, {}};
     countries.cells = {Cell("DL"), Cell("230")};
     return {alias, countries, empty};
 }
@@ -23,10 +30,7 @@ void ExpectSameTables(const std::vector<TableData>& a, const std::vector<TableDa
     for (std::size_t t = 0; t < a.size(); ++t) {
         EXPECT_EQ(a[t].name, b[t].name);
         ASSERT_EQ(a[t].columns.size(), b[t].columns.size());
-        for (std::size_t c = 0; c < a[t].columns.size(); ++c) {
-            EXPECT_EQ(a[t].columns[c].name, b[t].columns[c].name);
-            EXPECT_EQ(a[t].columns[c].kind, b[t].columns[c].kind);
-        }
+        EXPECT_EQ(a[t].columns, b[t].columns);
         EXPECT_EQ(a[t].cells, b[t].cells);
     }
 }
@@ -65,15 +69,14 @@ TEST(TableStream, ImpossibleContentIsMalformed) {
         WithByte(valid, 11, '\x7F'),        // name longer than the answer
         WithByte(valid, 17, '\0'),          // no columns at all
         WithByte(valid, 20, '\x40'),        // column count beyond the bytes
-        WithByte(valid, 28, '\x03'),        // unknown column kind
-        EncodeTables({TableData{"T", {{"c", ColumnKind::Text}}, {}}}).replace(23, 4, "\xFF\xFF\xFF\x7F"),  // rows beyond the bytes
+        EncodeTables({TableData{"T", {"c"}, {}}}).replace(22, 4, "\xFF\xFF\xFF\x7F"),  // rows beyond the bytes
         EncodeReadFailure(""),              // a failure without a reason
         std::string("KTB1\xFF\xFF\xFF\xFF", 8),
     };
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_THROW(DecodeTableAnswer(cases[i]), DatabaseError) << i;
 
-    std::string badCell = EncodeTables({TableData{"T", {{"c", ColumnKind::Text}}, {Cell("x")}}});
-    badCell[27] = '\x02';  // a cell tag other than NULL or text
+    std::string badCell = EncodeTables({TableData{"T", {"c"}, {Cell("x")}}});
+    badCell[26] = '\x02';  // a cell tag other than NULL or text
     EXPECT_THROW(DecodeTableAnswer(badCell), DatabaseError);
 }
 

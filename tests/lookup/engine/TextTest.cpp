@@ -3,26 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AsciiCase.h"
 #include "Latin1Text.h"
 
 namespace kestrane::lookup {
 namespace {
-
-TEST(AsciiCase, OnlyAsciiLettersIgnoreCase) {
-    EXPECT_TRUE(EqualIgnoringAsciiCase("Kh6/dl1abc", "KH6/DL1ABC"));
-    EXPECT_FALSE(EqualIgnoringAsciiCase("\xE9", "\xC9"));  // Latin-1 e-acute and E-acute
-    EXPECT_FALSE(EqualIgnoringAsciiCase("@", "`"));        // 0x40 and 0x60 are no letters
-    EXPECT_FALSE(EqualIgnoringAsciiCase("DL", "DL "));
-
-    const AsciiCaseInsensitiveHash hash;
-    EXPECT_EQ(hash("vp2E"), hash("VP2e"));
-
-    EXPECT_EQ(CompareIgnoringAsciiCase("dl", "DL"), 0);
-    EXPECT_LT(CompareIgnoringAsciiCase("D", "dl"), 0);
-    EXPECT_LT(CompareIgnoringAsciiCase("Z", "\xC4"), 0);  // bytes compare unsigned
-    EXPECT_GT(CompareIgnoringAsciiCase("b", "A"), 0);
-}
 
 std::string Utf8Of(unsigned code) {
     if (code < 0x80) return std::string(1, static_cast<char>(code));

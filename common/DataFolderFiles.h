@@ -1,0 +1,15 @@
+#pragma once
+
+// The files of the start-up folder (the data folder): the programs read the
+// lookup database and the state table there and write the problem file
+// there.
+
+#include <string_view>
+
+namespace kestrane::datafolder {
+
+inline constexpr std::string_view kLookupDatabase = "lookup.mdb";
+inline constexpr std::string_view kStateTable = "States.txt";
+inline constexpr std::string_view kProblemLog = "KSTR.ERR";
+
+}  // namespace kestrane::datafolder

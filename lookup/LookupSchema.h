@@ -1,0 +1,34 @@
+#pragma once
+
+// The tables and columns of a lookup database, as make-lookup writes them
+// and the lookup reads them. The database compares names without regard to
+// ASCII letter case, so "cid" and "CID" name the same kind of column in
+// different tables.
+
+#include <string_view>
+
+namespace kestrane::lookup::schema {
+
+// One row per entity.
+namespace countries {
+inline constexpr std::string_view kTable = "C_List";
+inline constexpr std::string_view kCountryId = "CID";  // the entity's primary prefix
+inline constexpr std::string_view kDxcc = "ADIF";      // its DXCC number
+inline constexpr std::string_view kName = "Name";
+}  // namespace countries
+
+// The prefixes, and the exact calls that hold a slash.
+namespace alias {
+inline constexpr std::string_view kTable = "Alias";
+inline constexpr std::string_view kPrefix = "pfx";
+inline constexpr std::string_view kCountryId = "cid";
+}  // namespace alias
+
+// Every exact call, slash or not; a database without this table still works.
+namespace exact {
+inline constexpr std::string_view kTable = "Exact";
+inline constexpr std::string_view kCall = "call";
+inline constexpr std::string_view kCountryId = "cid";
+}  // namespace exact
+
+}  // namespace kestrane::lookup::schema

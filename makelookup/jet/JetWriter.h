@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "JetFileOutput.h"
+
+namespace kestrane::jet {
+
+// Writes small Jet 4 (Access 2000) database files: tables of Text and Long
+// Integer columns, NULLs included. Used to build lookup databases and test
+// fixtures.
+
+enum class ColumnType { Text, LongInteger };
+
+struct Column {
+    Column(std::string_view columnName, ColumnType columnType) : name(columnName), type(columnType) {}
+
+    std::string name;
+    ColumnType type;
+};
+
+// std::monostate is NULL; a Text cell holds single bytes (Latin-1), at most
+// 255 of them; a Long Integer cell holds any 32-bit value.
+using Cell = std::variant<std::monostate, std::string, std::int32_t>;
+using Row = std::vector<Cell>;
+
+struct Table {
+    Table() = default;
+    Table(std::string_view tableName, std::vector<Column> tableColumns, std::vector<Row> tableRows = {})
+        : name(tableName), columns(std::move(tableColumns)), rows(std::move(tableRows)) {}
+
+    std::string name;
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+};
+
+// Creates or replaces the file at path. Throws std::runtime_error with a
+// readable message when the tables are malformed or the file cannot be
+// written.
+void WriteJet4Database(const std::string& path, const std::vector<Table>& tables);
+// The same into a file made beforehand, for a caller that must know where
+// the unfinished database lies while it works.
+void WriteJet4Database(PendingDatabaseFile& file, const std::vector<Table>& tables);
+
+}  // namespace kestrane::jet
