@@ -2,8 +2,10 @@
 
 // The DXCC numbers that the text form of the country file leaves out. The
 // CSV form carries each entity's number; the text form names the entity
-// only by its primary prefix, so these numbers are kept here, with the
-// names that the CSV form gives, so that both forms build the same tables.
+// only by its primary prefix, so these numbers are kept in dxcc-numbers.tsv
+// (every entity of the country file of May 2023, Debian's hamradio-files
+// 20230502, in its order), with the names that the CSV form gives, so that
+// both forms build the same tables.
 
 #include <cstdint>
 #include <optional>
