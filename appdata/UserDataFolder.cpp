@@ -6,12 +6,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "DataFolderFiles.h"
+
 namespace kestrane {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 2> kDataFiles = {"lookup.mdb", "States.txt"};
+constexpr std::array<std::string_view, 2> kDataFiles = {kLookupFileName, kStateTableFileName};
 constexpr std::string_view kFolderName = "kestrane2adif";
 
 bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }

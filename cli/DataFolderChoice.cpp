@@ -5,6 +5,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "DataFolderFiles.h"
 #include "OwnDataFolder.h"
 
 namespace kestrane::cli {
@@ -22,7 +23,7 @@ std::string CurrentFolder() {
 
 bool HoldsLookupDatabase(const std::string& folder) {
     std::error_code error;
-    return !folder.empty() && fs::exists(fs::path(folder) / "lookup.mdb", error);
+    return !folder.empty() && fs::exists(fs::path(folder) / kLookupFileName, error);
 }
 
 std::optional<std::string> PreparedOwnFolder(std::string_view command, std::ostream& err) {
