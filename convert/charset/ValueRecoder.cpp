@@ -1,16 +1,25 @@
 #include "ValueRecoder.h"
 
+#include <algorithm>
+
 #include "AsciiFolding.h"
 #include "Utf8Encoding.h"
 
 namespace kestrane {
+namespace {
+
+bool IsPrintableAscii(std::string_view value) {
+    return std::all_of(value.begin(), value.end(), [](char byte) { return byte >= 0x20 && byte <= 0x7E; });
+}
+
+}  // namespace
 
 ValueRecoder::ValueRecoder(OutputCharset charset, SourceEncoding encoding)
     : charset_(charset), decoder_(encoding) {}
 
 void ValueRecoder::AppendRecoded(std::string& out, std::string_view value) {
-    // An ASCII value, as nearly every value is, is UTF-8 as it stands.
-    if (!HoldsNonAscii(value) && charset_ == OutputCharset::Utf8) {
+    // Nearly every value is plain ASCII already and stays as it is.
+    if (charset_ == OutputCharset::Utf8 ? !HoldsNonAscii(value) : IsPrintableAscii(value)) {
         out.append(value);
         return;
     }
