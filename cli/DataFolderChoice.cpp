@@ -26,7 +26,13 @@ bool HoldsLookupDatabase(const std::string& folder) {
     return !folder.empty() && fs::exists(fs::path(folder) / kLookupFileName, error);
 }
 
-std::optional<std::string> PreparedOwnFolder(std::string_view command, std::ostream& err) {
+bool IsSameFolder(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return !a.empty() && fs::equivalent(a, b, error);
+}
+
+std::optional<std::string> PreparedOwnFolder(const std::string& current, std::string_view command,
+                                             std::ostream& err) {
     try {
         const std::string folder = PrepareOwnDataFolder();
         if (folder.empty()) {
@@ -35,7 +41,8 @@ std::optional<std::string> PreparedOwnFolder(std::string_view command, std::ostr
                    "per-user data folder: give one with --data-dir\n";
             return std::nullopt;
         }
-        err << command << ": using the data folder " << folder << '\n';
+        // A run in the current folder says nothing, whichever rule chose it.
+        if (!IsSameFolder(current, folder)) err << command << ": using the data folder " << folder << '\n';
         return folder;
     } catch (const std::exception& error) {
         err << command << ": the per-user data folder cannot be prepared: " << error.what() << '\n';
@@ -50,7 +57,7 @@ std::optional<std::string> DataFolderForRun(const std::string& dataDirOption, st
     if (!dataDirOption.empty()) return dataDirOption;
     const std::string current = CurrentFolder();
     if (HoldsLookupDatabase(current)) return current;
-    return PreparedOwnFolder(command, err);
+    return PreparedOwnFolder(current, command, err);
 }
 
 }  // namespace kestrane::cli

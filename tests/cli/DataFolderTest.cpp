@@ -157,6 +157,21 @@ TEST_F(DataFolderTest, EveryRunRefillsTheUsersFolderAndKeepsTheUsersOwnFiles) {
     EXPECT_EQ(ReadBytes(folder + "/States.txt"), ReadBytes(kInstalledData + "/States.txt"));
 }
 
+// Run in the per-user folder before it holds lookup.mdb, the command fills
+// it and uses it as the current folder, about which it says nothing.
+TEST_F(DataFolderTest, TheUsersFolderAsTheCurrentFolderIsFilledWithoutAWord) {
+    const std::string folder = Place("home/.local/share/kestrane2adif");
+    fs::create_directories(folder);
+    std::vector<std::string> argv = {"env", "-C", folder, "-u", "XDG_DATA_HOME", "HOME=" + Place("home")};
+    const std::vector<std::string> command = CliCommand({"lookup", "W1AW"});
+    argv.insert(argv.end(), command.begin(), command.end());
+    const CommandResult result = testing::RunToEnd(argv, dir);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("W1AW\t291\t", 0), 0u) << result.out;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(FileExists(folder + "/lookup.mdb"));
+}
+
 TEST_F(DataFolderTest, LookupFindsTheInstalledDataFromAnEmptyFolder) {
     const CommandResult result = Run({"home", nullptr}, {"lookup", "W1AW"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
