@@ -33,6 +33,9 @@ void PrepareUserDataFolder(const std::string& folder, const std::string& sharedF
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw std::runtime_error("Cannot create the folder \"" + folder + "\": " + error.message());
+    // No shared folder known: nothing to copy, rather than files of
+    // whatever folder is current.
+    if (sharedFolder.empty()) return;
     for (std::string_view name : kDataFiles) {
         const fs::path target = fs::path(folder) / name;
         const fs::path source = fs::path(sharedFolder) / name;

@@ -4,7 +4,8 @@
 
 namespace kestrane {
 
-// The per-user start-up folder of a window started from the desktop menu:
+// The per-user data folder of a window started from the desktop menu and of
+// the batch command outside a data folder:
 // $XDG_DATA_HOME/kestrane2adif (or ~/.local/share/kestrane2adif). It holds
 // the user's own lookup.mdb and States.txt, copied there from the shared
 // data folder on first start and never overwritten afterwards, so that a
@@ -15,7 +16,7 @@ namespace kestrane {
 std::string UserDataFolderPath(const char* xdgDataHome, const char* home);
 
 // Creates folder if needed and copies each data file that is missing there
-// from sharedFolder. Throws std::runtime_error with a readable message when
+// from sharedFolder (none when sharedFolder is empty). Throws std::runtime_error with a readable message when
 // the folder cannot be created or a file cannot be copied.
 void PrepareUserDataFolder(const std::string& folder, const std::string& sharedFolder);
 

@@ -1,17 +1,18 @@
 #include "ConvertCommand.h"
 
 #include <csignal>
-#include <filesystem>
 #include <map>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
+#include "AutoDateOrder.h"
 #include "ConverterCore.h"
-#include "DataFolderFiles.h"
+#include "DataFolderChoice.h"
 #include "ExitCodes.h"
 #include "OwnFiles.h"
 #include "StopRequest.h"
@@ -21,11 +22,16 @@
 namespace kestrane::cli {
 namespace {
 
-const std::map<std::string, DateOrder> kDateOrders = {{"MMDDYY", DateOrder::MMDDYY},
-                                                      {"DDMMYY", DateOrder::DDMMYY},
-                                                      {"YYMMDD", DateOrder::YYMMDD},
-                                                      {"YYDDMM", DateOrder::YYDDMM}};
+// "auto" has no order of its own: the log decides (AutoDateOrder.h).
+constexpr std::string_view kAutoDateOrder = "auto";
+const std::map<std::string, std::optional<DateOrder>> kDateOrders = {{"MMDDYY", DateOrder::MMDDYY},
+                                                                     {"DDMMYY", DateOrder::DDMMYY},
+                                                                     {"YYMMDD", DateOrder::YYMMDD},
+                                                                     {"YYDDMM", DateOrder::YYDDMM},
+                                                                     {std::string(kAutoDateOrder), std::nullopt}};
 const std::map<std::string, Layout> kLayouts = {{"ver306", Layout::Ver306}, {"other", Layout::Other}};
+const std::map<std::string, OutputCharset> kCharsets = {
+    {"as-is", OutputCharset::AsIs}, {"utf-8", OutputCharset::Utf8}, {"ascii", OutputCharset::Ascii}};
 
 // The parser accepts a value in any letter case and hands on the spelling
 // of the table, so a value that is not found here is a usage error, not a
@@ -96,14 +102,18 @@ ConvertCommand::ConvertCommand(CLI::App& app)
     : subcommand_(app.add_subcommand("convert", "Convert a .DAT or .TXT log into an ADIF file")) {
     subcommand_->add_option("--operator", operatorCall_, "Your own call sign, written into every record")
         ->required();
-    subcommand_->add_option("--date-order", dateOrder_, "Order of the date column of a .TXT log")
+    subcommand_->add_option("--date-order", dateOrder_,
+                            "Order of the date column of a .TXT log; auto takes the order that fits the most dates")
         ->transform(CLI::IsMember(kDateOrders, CLI::ignore_case));
     subcommand_->add_option("--layout", layout_, "Column layout of a .TXT log")
         ->transform(CLI::IsMember(kLayouts, CLI::ignore_case));
+    subcommand_->add_option("--charset", charset_,
+                            "How text values are written: the log's bytes as they are, UTF-8, or plain ASCII")
+        ->transform(CLI::IsMember(kCharsets, CLI::ignore_case))
+        ->capture_default_str();
     subcommand_->add_option("--data-dir", dataDir_,
-                            "Folder with " + std::string(datafolder::kLookupDatabase) + " and " +
-                                std::string(datafolder::kStateTable) + ", where " + std::string(datafolder::kProblemLog) +
-                                " is written (default: current folder)");
+                            "Folder with lookup.mdb and States.txt, where KSTR.ERR is written (default: the "
+                            "current folder when it holds lookup.mdb, otherwise the per-user data folder)");
     subcommand_->add_option("SOURCE", source_, "The log to convert (.DAT or .TXT)")->required();
     subcommand_->add_option("OUTPUT", output_, "The ADIF file to write; - writes it to standard output")
         ->required();
@@ -119,7 +129,9 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal, bool outputClosed
         err << "convert: standard output is closed\n";
         return kExitError;
     }
-    const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
+    const std::optional<std::string> dataFolder = DataFolderForRun(dataDir_, "convert", err);
+    if (!dataFolder) return kExitError;
+    const std::string& dataDir = *dataFolder;
     // Before the lookup database and the state table are opened: an output
     // over one of them has emptied it already, and opening it would report
     // a damaged file instead of the cause.
@@ -142,19 +154,26 @@ int ConvertCommand::CompleteChoices(RunChoices& choices, std::ostream& err) cons
         err << "convert: " << source_ << ": the source must be a .DAT or a .TXT log\n";
         return kExitUsage;
     }
+    const std::optional<OutputCharset> charset = Find(kCharsets, charset_);
+    if (!charset) {
+        err << "convert: --charset has a value that is not one of the choices in --help\n";
+        return kExitUsage;
+    }
+    choices.charset = *charset;
     if (kind != SourceKind::CommaSeparated) return kExitOk;
     if (dateOrder_.empty() || layout_.empty()) {
         err << "convert: a .TXT log needs --date-order and --layout\n";
         return kExitUsage;
     }
-    const std::optional<DateOrder> dateOrder = Find(kDateOrders, dateOrder_);
+    const std::optional<std::optional<DateOrder>> dateOrder = Find(kDateOrders, dateOrder_);
     const std::optional<Layout> layout = Find(kLayouts, layout_);
     if (!dateOrder || !layout) {
         err << "convert: --date-order or --layout has a value that is not one of the choices in --help\n";
         return kExitUsage;
     }
-    choices.dateOrder = *dateOrder;
     choices.layout = *layout;
+    if (dateOrder_ == kAutoDateOrder) return ChooseDateOrderFromLog(source_, choices, err);
+    choices.dateOrder = *dateOrder;
     return kExitOk;
 }
 

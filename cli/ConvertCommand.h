@@ -21,7 +21,9 @@ class TerminalObserver;
 // scripts and machines without a desktop. The data folder stands for the
 // window's start-up folder: lookup.mdb and States.txt are read there and
 // KSTR.ERR is written there. Unlike the window it writes through a large
-// buffer, and an output "-" is standard output.
+// buffer, an output "-" is standard output, it can find the date order of a
+// .TXT log from the log itself, and it can write the text values as UTF-8
+// or plain ASCII.
 class ConvertCommand {
 public:
     explicit ConvertCommand(CLI::App& app);
@@ -41,6 +43,7 @@ private:
     std::string operatorCall_;
     std::string dateOrder_;
     std::string layout_;
+    std::string charset_ = "as-is";
     std::string dataDir_;
     std::string source_;
     std::string output_;

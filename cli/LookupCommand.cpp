@@ -1,7 +1,7 @@
 #include "LookupCommand.h"
 
 #include <exception>
-#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "ByteText.h"
 #include "CallLineReader.h"
 #include "ConverterCore.h"
+#include "DataFolderChoice.h"
 #include "ExitCodes.h"
 #include "OutputFile.h"
 #include "TerminalObserver.h"
@@ -72,7 +73,9 @@ bool AnswerAll(ConverterCore& core, const std::vector<std::string>& calls, int i
 
 LookupCommand::LookupCommand(CLI::App& app)
     : subcommand_(app.add_subcommand("lookup", "Print the DXCC entity of call signs, as a conversion finds it")) {
-    subcommand_->add_option("--data-dir", dataDir_, "Folder with lookup.mdb (default: current folder)");
+    subcommand_->add_option("--data-dir", dataDir_,
+                            "Folder with lookup.mdb (default: the current folder when it holds lookup.mdb, "
+                            "otherwise the per-user data folder)");
     subcommand_->add_option("CALL", calls_, "Call signs; read from standard input, one per line, when none are given");
 }
 
@@ -83,9 +86,10 @@ int LookupCommand::Run(int input, std::ostream& err, bool outputClosed) const {
         err << "lookup: standard output is closed\n";
         return kExitError;
     }
-    const std::string dataDir = dataDir_.empty() ? std::filesystem::current_path().string() : dataDir_;
+    const std::optional<std::string> dataDir = DataFolderForRun(dataDir_, "lookup", err);
+    if (!dataDir) return kExitError;
     TerminalObserver observer(err, Progress::Hidden);
-    ConverterCore core(dataDir, observer);
+    ConverterCore core(*dataDir, observer);
     const lookup::LookupOpenResult opened = core.OpenLookup();
     if (opened.status == lookup::LookupStatus::OpenFailed) {
         err << "Error opening database.\n" << opened.message << '\n';

@@ -1,6 +1,7 @@
 #pragma once
 
-// The files of the start-up folder (the data folder): the programs read the
+// The files of a data folder (the window's start-up folder, the batch
+// command's data folder, the per-user data folder): the programs read the
 // lookup database and the state table there and write the problem file
 // there.
 

@@ -1,14 +1,38 @@
 #include "RecordSink.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "AdifText.h"
+#include "SourceKind.h"
 #include "StopRequest.h"
 
 namespace kestrane {
+namespace {
+
+constexpr std::string_view kStationCallTag = "<station_callsign:";
+constexpr std::string_view kDxccTag = "<DXCC:";
+
+// The fixed-record log comes from the logging program alone, which wrote
+// the Windows code page; a comma-separated export may have been saved as
+// UTF-8 since.
+SourceEncoding EncodingOf(const std::string& sourcePath) {
+    return ClassifySource(sourcePath) == SourceKind::FixedRecord ? SourceEncoding::Windows1252
+                                                                 : SourceEncoding::Utf8WhenValid;
+}
+
+}  // namespace
 
 RecordSink::RecordSink(const RunChoices& choices, const RunServices& services)
-    : choices_(choices), services_(services) {}
+    : choices_(choices), services_(services) {
+    // The operator's call is typed by the user, not read from the source,
+    // and the DXCC number comes from the lookup.
+    if (choices.charset != OutputCharset::AsIs) {
+        recoder_.emplace(choices.charset, EncodingOf(choices.sourcePath),
+                         std::vector<std::string_view>{kStationCallTag, kDxccTag});
+    }
+}
 
 void RecordSink::RemoveOldOutput() const {
     if (!choices_.outputToStandardOutput) RemoveFileIfPresent(choices_.outputPath);
@@ -18,7 +42,7 @@ void RecordSink::WriteHeader(std::string_view version) { WriteOutput(AdifHeader(
 
 void RecordSink::BeginRecord(std::string& record) const {
     record.clear();
-    AppendField(record, "<station_callsign:", choices_.operatorCall);
+    AppendField(record, kStationCallTag, choices_.operatorCall);
 }
 
 std::string RecordSink::AppendDxcc(std::string& record, const DxccLookup& found) {
@@ -27,12 +51,13 @@ std::string RecordSink::AppendDxcc(std::string& record, const DxccLookup& found)
         record.append("<DXCC:0>");
         return found.number;
     }
-    AppendField(record, "<DXCC:", found.number);
+    AppendField(record, kDxccTag, found.number);
     return found.number;
 }
 
 void RecordSink::WriteRecord(std::string& record) {
     ThrowIfStopRequested();
+    if (recoder_) recoder_->Recode(record);
     record.append(kRecordEnd);
     WriteOutput(record);
     ++recordsWritten_;

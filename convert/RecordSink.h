@@ -8,6 +8,7 @@
 #include "CountryResolver.h"
 #include "OutputFile.h"
 #include "ProblemLog.h"
+#include "RecordRecoder.h"
 #include "RunChoices.h"
 #include "RunObserver.h"
 #include "StateFieldSource.h"
@@ -70,6 +71,8 @@ private:
     const RunChoices& choices_;
     RunServices services_;
     std::optional<OutputFile> output_;
+    // Only for a run whose charset is not the source's own.
+    std::optional<RecordRecoder> recoder_;
     std::int32_t recordsWritten_ = 0;
 };
 

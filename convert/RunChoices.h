@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "OutputCharset.h"
+
 namespace kestrane {
 
 // Order of the three two-byte groups in the date column of a .TXT log.
@@ -23,6 +25,9 @@ struct RunChoices {
     // The ADIF goes to standard output instead of outputPath (the batch
     // command's "-"); the problem file stays a file.
     bool outputToStandardOutput = false;
+    // How the text values from the source and the state table are written;
+    // the header, the operator's call and the problem file never change.
+    OutputCharset charset = OutputCharset::AsIs;
 };
 
 }  // namespace kestrane

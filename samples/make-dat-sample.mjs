@@ -1,5 +1,6 @@
-// Writes qso.dat, the sample fixed-record log, and qso-awkward.dat, records
-// as damaged or unusual logs hold them, next to this script.
+// Writes qso.dat, the sample fixed-record log, qso-awkward.dat, records as
+// damaged or unusual logs hold them, and qso-accents.dat, names beyond
+// ASCII, next to this script.
 // Usage: node samples/make-dat-sample.mjs
 //
 // The file is a 261-byte file header followed by 256-byte records. The
@@ -124,6 +125,26 @@ const awkwardContacts = [
       mode: "CW", power: "100", name: "Karel", comment: "Decimal comma", qslSent: "N", qslRcvd: "N" },
 ];
 
+// Names and comments with the letters of western European languages, as
+// the logging program wrote them: in the Windows code page 1252 (the
+// strings here are written out byte for byte as Latin-1, so "\x80" is the
+// euro sign of that code page). One name was saved as UTF-8 by some other
+// tool; a .DAT log is read in code page 1252 all the same.
+const accentedContacts = [
+    { date: "210315", time: "0912", call: "DL3MUE", rstRcvd: "599", rstSent: "579", band: "20M", freq: "14.025",
+      mode: "CW", power: "100", name: "J\xfcrgen M\xfcller", comment: "Gr\xfc\xdfe aus K\xf6ln", qslSent: "Y",
+      qslRcvd: "N" },
+    { date: "210316", time: "1005", call: "F5XYZ", rstRcvd: "59", rstSent: "57", band: "40M", freq: "7.150",
+      mode: "SSB", power: "100", name: "J\xe9r\xf4me", comment: "Tr\xe8s bien, \xe0 bient\xf4t", qslSent: "N",
+      qslRcvd: "N" },
+    { date: "210317", time: "1130", call: "OZ1ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.030",
+      mode: "CW", power: "50", name: "S\xf8ren", comment: "\xc6r\xf8, QSL 2 \x80", qslSent: "Y", qslRcvd: "Y" },
+    { date: "210318", time: "1245", call: "EA4ABC", rstRcvd: "59", rstSent: "59", band: "20M", freq: "14.210",
+      mode: "SSB", power: "100", name: "I\xf1aki", comment: "\xa1Hola, C\xf3rdoba!", qslSent: "L", qslRcvd: "N" },
+    { date: "210319", time: "1400", call: "G4ABC", rstRcvd: "599", rstSent: "579", band: "30M", freq: "10.120",
+      mode: "CW", power: "100", name: "Zo\xc3\xab", comment: "Name saved as UTF-8", qslSent: "N", qslRcvd: "N" },
+];
+
 function writeLog(name, records) {
     const header = Buffer.alloc(HEADER_SIZE, 0);
     put(header, 1, "KESTRANE LOG SAMPLE");
@@ -135,3 +156,4 @@ function writeLog(name, records) {
 
 writeLog("qso.dat", contacts);
 writeLog("qso-awkward.dat", awkwardContacts);
+writeLog("qso-accents.dat", accentedContacts);

@@ -1,31 +1,27 @@
 #include <csignal>
-#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 
+#include "OwnDataFolder.h"
 #include "QtDialogs.h"
 #include "StandardDescriptors.h"
 #include "Unit1.h"
-#include "UserDataFolder.h"
 #include "Version.h"
 
 namespace {
 
 // Started from the desktop menu, the window starts in the user's own data
-// folder, filled from the shared data folder on first start; otherwise the
-// current folder is the start-up folder. The shared data folder is found
-// from the program's own folder, so that an installed tree can be moved.
+// folder, filled from the installed data on every start where a file is
+// missing; otherwise the current folder is the start-up folder. The batch
+// command prepares the same folder the same way.
 void EnterUserDataFolder(kestrane::ui::QtDialogs& dialogs) {
-    const std::string folder = kestrane::UserDataFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (folder.empty()) return;
-    const QString shared = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" + KESTRANE_SHARED_DATA_FROM_BINDIR);
     try {
-        kestrane::PrepareUserDataFolder(folder, QFile::encodeName(shared).toStdString());
-        QDir::setCurrent(QString::fromStdString(folder));
+        const std::string folder = kestrane::PrepareOwnDataFolder();
+        if (!folder.empty()) QDir::setCurrent(QString::fromStdString(folder));
     } catch (const std::exception& error) {
         dialogs.ErrorBox(QApplication::applicationName(), QString::fromLocal8Bit(error.what()));
     }

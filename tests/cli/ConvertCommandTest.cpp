@@ -140,7 +140,8 @@ TEST_F(ConvertCommandTest, EmptyLookupTableIsAWarningAndTheRunGoesOn) {
 TEST_F(ConvertCommandTest, HelpNamesEveryOption) {
     const CommandResult result = RunCli({"convert", "--help"}, dir);
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--operator", "--date-order", "--layout", "--data-dir", "SOURCE", "OUTPUT"}) {
+    for (const char* option :
+         {"--operator", "--date-order", "--layout", "--charset", "--data-dir", "SOURCE", "OUTPUT"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
 }

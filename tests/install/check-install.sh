@@ -47,6 +47,24 @@ mv "$stage/usr" "$stage/moved"
   --data-dir "$data" "$data/qso.txt" "$data/qso.adi" 2>/dev/null
 grep -q '<DXCC:3>230' "$data/qso.adi"
 
+# A new user's first run, in a folder of their own and without --data-dir:
+# the per-user data folder is made and filled from the installed data, and
+# named on stderr.
+home="$stage/home"
+mine="$stage/mine"
+mkdir "$home" "$mine"
+printf '06/15/99,1432,DL1ABC,599,579,20M,14.025,CW,100,J\374rgen,Berlin,,,,N,N,14,Germany,DL\r\n' > "$mine/qso.txt"
+(cd "$mine" && env -u XDG_DATA_HOME HOME="$home" "$stage/moved/bin/kestrane2adif-cli" convert --operator N0CALL \
+  --date-order auto --layout ver306 --charset utf-8 qso.txt qso.adi 2>"$stage/err") || { cat "$stage/err"; exit 1; }
+grep -q '<DXCC:3>230' "$mine/qso.adi"
+grep -q "<NAME:7>J$(printf '\303\274')rgen" "$mine/qso.adi"
+grep -qF "convert: using the data folder $home/.local/share/kestrane2adif" "$stage/err" || { cat "$stage/err"; exit 1; }
+grep -qF "convert: date order MMDDYY" "$stage/err" || { cat "$stage/err"; exit 1; }
+for file in lookup.mdb States.txt; do
+  cmp -s "$stage/moved/share/kestrane2adif/$file" "$home/.local/share/kestrane2adif/$file" ||
+    { echo "the per-user data folder lacks the installed $file"; exit 1; }
+done
+
 # Without its reader the installed batch command names the place it looked
 # at, and runs no other reader.
 rm "$stage/moved/libexec/kestrane2adif/kestrane-table-reader"

@@ -4,7 +4,8 @@
 # place, the dependencies come from the programs' libraries, the installed
 # batch command converts a sample with the packaged data exactly as the
 # build's own does, the window started from the menu fills the user's data
-# folder from the packaged one, the programs carry no path of the build
+# folder from the packaged one, and so does the batch command run without
+# a data folder, the programs carry no path of the build
 # machine, and the metadata pass appstreamcli, desktop-file-validate and
 # lintian (no error).
 #
@@ -88,6 +89,13 @@ HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" QT_QPA_PLATFORM=offscree
   timeout 5 "$root/usr/bin/kestrane2adif" $args >/dev/null 2>&1 || [ $? -eq 124 ]
 cmp "$scratch/home/data/kestrane2adif/lookup.mdb" "$root/usr/share/kestrane2adif/lookup.mdb"
 cmp "$scratch/home/data/kestrane2adif/States.txt" "$root/usr/share/kestrane2adif/States.txt"
+# So does the unpacked batch command, run by a new user in an empty folder
+# without --data-dir, and it then finds its data there.
+mkdir "$scratch/empty"
+answer="$(cd "$scratch/empty" && env -u XDG_DATA_HOME HOME="$scratch/newuser" \
+  "$root/usr/bin/kestrane2adif-cli" lookup W1AW 2>"$scratch/lookup.err")" || { cat "$scratch/lookup.err"; exit 1; }
+[[ "$answer" == "W1AW	291	"* ]] || { echo "lookup in an empty folder answered: $answer"; exit 1; }
+cmp "$scratch/newuser/.local/share/kestrane2adif/lookup.mdb" "$root/usr/share/kestrane2adif/lookup.mdb"
 
 # Metadata validators.
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.kestrane2adif.metainfo.xml"

@@ -12,6 +12,7 @@ import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync 
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
+import { recodeRecord } from "./charset.mjs";
 import { expectFixedLog } from "./fixed-log.mjs";
 import { loadStateTable } from "./state-table.mjs";
 import { expectTextLog } from "./text-log.mjs";
@@ -60,10 +61,35 @@ function expectedFor(log, sourceBytes) {
         : expectTextLog(sourceBytes.toString("latin1"), context);
 }
 
-function convert(log, sourcePath, outputPath) {
+function convert(log, charset, sourcePath, outputPath) {
     const options = log.dateOrder ? ["--date-order", log.dateOrder, "--layout", log.layout] : [];
-    return spawnSync(cli, ["convert", "--operator", manifest.operator, ...options, "--data-dir", work,
-        sourcePath, outputPath], { encoding: "latin1" });
+    return spawnSync(cli, ["convert", "--operator", manifest.operator, ...options, "--charset", charset,
+        "--data-dir", work, sourcePath, outputPath], { encoding: "latin1" });
+}
+
+// What a run with charset must write: the expected values recoded.
+function expectedWith(log, charset, expected) {
+    const fixedRecord = /\.dat$/i.test(log.source);
+    return { ...expected, records: expected.records.map((fields) => recodeRecord(fields, charset, fixedRecord)) };
+}
+
+// A character of two to four bytes as UTF-8 writes it; raw is Latin-1.
+const holdsUtf8Sequence = (raw) =>
+    /[\xc2-\xdf][\x80-\xbf]|[\xe0-\xef][\x80-\xbf]{2}|[\xf0-\xf4][\x80-\xbf]{3}/.test(raw);
+
+// The whole file in the charset it was asked for.
+function checkCharset(name, raw, charset) {
+    if (charset === "ascii" && /[^\x20-\x7e\r\n]/.test(raw)) {
+        const at = raw.search(/[^\x20-\x7e\r\n]/);
+        problems.push(`${name}: a byte that is not printable ASCII: ${JSON.stringify(raw.slice(at - 20, at + 5))}`);
+    }
+    if (charset === "utf-8") {
+        try {
+            new TextDecoder("utf-8", { fatal: true }).decode(Buffer.from(raw, "latin1"));
+        } catch {
+            problems.push(`${name}: not valid UTF-8`);
+        }
+    }
 }
 
 function checkHeader(name, raw, parsed, version) {
@@ -164,39 +190,53 @@ function checkProblemFile(name, expectedProblems) {
     });
 }
 
-for (const log of manifest.logs) {
+function checkRun(log, charset) {
+    const name = charset === "as-is" ? log.source : `${log.source} --charset ${charset}`;
     // Each check converts its own copy: the converter locks its source, and
     // the other interop check may be converting the same sample meanwhile.
     const sourcePath = join(work, log.source);
     copyFileSync(join(samplesFolder, log.source), sourcePath);
     const outputPath = join(work, `${log.source}.adi`);
     const sourceBefore = readFileSync(sourcePath);
-    const expected = expectedFor(log, sourceBefore);
+    const expected = expectedWith(log, charset, expectedFor(log, sourceBefore));
     rmSync(join(work, "KSTR.ERR"), { force: true });
 
-    const run = convert(log, sourcePath, outputPath);
-    same(`${log.source}: exit status`, run.status, 0);
-    same(`${log.source}: count on stderr`, run.stderr.split("\n")[0], `${expected.records.length} QSO's written.`);
-    same(`${log.source}: source unchanged`, readFileSync(sourcePath).equals(sourceBefore), true);
+    const run = convert(log, charset, sourcePath, outputPath);
+    same(`${name}: exit status`, run.status, 0);
+    same(`${name}: count on stderr`, run.stderr.split("\n")[0], `${expected.records.length} QSO's written.`);
+    same(`${name}: source unchanged`, readFileSync(sourcePath).equals(sourceBefore), true);
     if (run.status !== 0) {
-        problems.push(`${log.source}: ${run.stderr}`);
-        continue;
+        problems.push(`${name}: ${run.stderr}`);
+        return;
     }
 
     // Latin-1 keeps one character per byte, so the byte lengths in the tags
-    // measure the JavaScript strings the parser cuts.
+    // measure the JavaScript strings the parser cuts: the file is read as
+    // the byte-counting readers read it, and the values compared as bytes.
     const raw = readFileSync(outputPath, "latin1");
     const parsed = AdifParser.parseAdi(raw);
-    checkHeader(log.source, raw, parsed, log.adifVersion);
-    checkDeclaredLengths(log.source, raw);
-    checkRecords(log.source, parsed.records ?? [], expected.records);
-    checkEssentials(`${log.source} as Latin-1`, parsed.records ?? [], expected.records);
+    checkHeader(name, raw, parsed, log.adifVersion);
+    checkDeclaredLengths(name, raw);
+    checkCharset(name, raw, charset);
+    checkRecords(name, parsed.records ?? [], expected.records);
+    checkEssentials(`${name} as Latin-1`, parsed.records ?? [], expected.records);
     // Importers that decode the file as UTF-8 must still find every call.
-    const asUtf8 = AdifParser.parseAdi(readFileSync(outputPath, "utf8"));
-    checkEssentials(`${log.source} as UTF-8`, asUtf8.records ?? [], expected.records);
-    checkProblemFile(log.source, expected.problems);
+    // Such a reader counts characters, not bytes, so it cannot read values
+    // that are UTF-8 (a --charset utf-8 output, or a UTF-8 log copied as it
+    // is), whose lengths are counted in bytes for the readers that count
+    // bytes (the confirmation service's library among them); --charset
+    // ascii is the output for it.
+    if (!holdsUtf8Sequence(raw)) {
+        const asUtf8 = AdifParser.parseAdi(readFileSync(outputPath, "utf8"));
+        checkEssentials(`${name} as UTF-8`, asUtf8.records ?? [], expected.records);
+    }
+    checkProblemFile(name, expected.problems);
     const parsedCount = parsed.records?.length ?? 0;
-    console.log(`${log.source}: ${parsedCount} records parsed, ${expected.problems.length} problem lines`);
+    console.log(`${name}: ${parsedCount} records parsed, ${expected.problems.length} problem lines`);
+}
+
+for (const log of manifest.logs) {
+    for (const charset of manifest.charsets) checkRun(log, charset);
 }
 
 if (problems.length > 0) {

@@ -104,10 +104,10 @@ function sourceRecordCount(name, bytes) {
     return recordBytes / FIXED_RECORD_SIZE;
 }
 
-function convert(log, sourcePath, outputPath) {
+function convert(log, charset, sourcePath, outputPath) {
     const options = log.dateOrder ? ["--date-order", log.dateOrder, "--layout", log.layout] : [];
-    return spawnSync(cli, ["convert", "--operator", manifest.operator, ...options, "--data-dir", work,
-        sourcePath, outputPath], { encoding: "latin1" });
+    return spawnSync(cli, ["convert", "--operator", manifest.operator, ...options, "--charset", charset,
+        "--data-dir", work, sourcePath, outputPath], { encoding: "latin1" });
 }
 
 // tqsl-adif-check's lines: NUMBER <TAB> CALL <TAB> OUTCOME.
@@ -208,14 +208,14 @@ function setAside(exceptions, source) {
     for (const [key, listed] of exceptions) if (key.startsWith(`${source} `)) listed.seen = true;
 }
 
-function checkLog(log, exceptions, dataFolder) {
+function checkLog(log, charset, exceptions, dataFolder) {
     // Each check converts its own copy: the converter locks its source, and
     // the other interop check may be converting the same sample meanwhile.
     const sourcePath = join(work, log.source);
     copyFileSync(join(samplesFolder, log.source), sourcePath);
     const outputPath = join(work, `${log.source}.adi`);
     rmSync(join(work, "KSTR.ERR"), { force: true });
-    const run = convert(log, sourcePath, outputPath);
+    const run = convert(log, charset, sourcePath, outputPath);
     if (run.status !== 0) {
         problems.push(`${log.source}: the batch command exit ${run.status}: ${run.stderr}`);
         setAside(exceptions, log.source);
@@ -230,7 +230,8 @@ function checkLog(log, exceptions, dataFolder) {
     }
     const rejected = checkNothingLost(log.source, readFileSync(sourcePath), calls.length);
     const stopped = contacts.filter((contact) => contact.outcome === CERTIFICATE_STOP).length;
-    console.log(`${log.source}: ${calls.length} written (${stopped} ok-cert), ${rejected} rejected`);
+    console.log(`${log.source} --charset ${charset}: ${calls.length} written (${stopped} ok-cert), ` +
+        `${rejected} rejected`);
 }
 
 // A sample that nobody checks would rot unnoticed.
@@ -246,9 +247,16 @@ mkdirSync(dataFolder, { recursive: true });
 copyFileSync(lookupMdb, join(work, "lookup.mdb"));
 copyFileSync(join(samplesFolder, "States.txt"), join(work, "States.txt"));
 
-for (const log of manifest.logs) checkLog(log, exceptions, dataFolder);
-for (const [key, listed] of exceptions) {
-    if (!listed.seen) problems.push(`${listed.where}: ${key} no longer occurs: delete the line`);
+// Every output charset is read whole, and each must stop exactly the
+// listed contacts: the problems of a pass are marked with its charset.
+for (const charset of manifest.charsets) {
+    const before = problems.length;
+    for (const listed of exceptions.values()) listed.seen = false;
+    for (const log of manifest.logs) checkLog(log, charset, exceptions, dataFolder);
+    for (const [key, listed] of exceptions) {
+        if (!listed.seen) problems.push(`${listed.where}: ${key} no longer occurs: delete the line`);
+    }
+    for (let i = before; i < problems.length; ++i) problems[i] = `--charset ${charset}: ${problems[i]}`;
 }
 
 if (problems.length > 0) {

@@ -1,0 +1,150 @@
+// "--date-order auto" run end to end: the log's own dates choose the order,
+// and a log that cannot settle it is refused before anything is written.
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+#include "LookupFixture.h"
+#include "TempDir.h"
+
+namespace kestrane::cli {
+namespace {
+
+using testing::FileExists;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// A "Ver 3.06" line of a contact with W1AW on the given date column.
+std::string ContactOn(const std::string& date) {
+    return date + ",1432,W1AW,599,579,20M,14.025,CW,100,H,N,,,,N,N,5,Texas,W\r\n";
+}
+
+class DateOrderAutoTest : public ::testing::Test {
+protected:
+    DateOrderAutoTest() {
+        testing::WriteLookupDatabase(dir.File("lookup.mdb"), {{"W", "K"}}, {{"K", 291, "United States"}});
+    }
+
+    CommandResult Convert(const std::string& source, const std::string& dateOrder = "auto") const {
+        std::vector<std::string> arguments = Words("convert --operator N0CALL --layout ver306 --date-order");
+        arguments.insert(arguments.end(), {dateOrder, "--data-dir", dir.path().string(), source, Output()});
+        return RunCli(arguments, dir);
+    }
+
+    std::string Output() const { return dir.File("out.adi"); }
+
+    TempDir dir;
+};
+
+struct ChosenCase {
+    const char* name;
+    std::vector<std::string> dates;
+    const char* chosen;
+    std::vector<std::string> qsoDates;
+};
+
+void PrintTo(const ChosenCase& c, std::ostream* out) { *out << c.name; }
+
+const ChosenCase kChosenCases[] = {
+    {"MonthFirst", {"06/15/99", "12/31/99"}, "MMDDYY", {"19990615", "19991231"}},
+    {"DayFirst", {"15/06/99", "31/12/99"}, "DDMMYY", {"19990615", "19991231"}},
+    {"YearFirst", {"99/06/15", "99/12/31"}, "YYMMDD", {"19990615", "19991231"}},
+    {"YearThenDay", {"99/15/06", "99/31/12"}, "YYDDMM", {"19990615", "19991231"}},
+    // Most lines decide; a line that fits only another order is reported.
+    {"TheMostLinesWin", {"06/15/99", "12/31/99", "01/02/03", "31/12/99"}, "MMDDYY",
+     {"19990615", "19991231", "20030102"}},
+};
+
+class ChosenOrder : public DateOrderAutoTest, public ::testing::WithParamInterface<ChosenCase> {};
+
+TEST_P(ChosenOrder, IsSaidAndUsed) {
+    std::string log;
+    for (const std::string& date : GetParam().dates) log += ContactOn(date);
+    const std::size_t dated = GetParam().qsoDates.size();
+    const CommandResult result = Convert(dir.Write("qso.txt", log));
+
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string said = "convert: date order " + std::string(GetParam().chosen) + ": " + std::to_string(dated) +
+                             " of " + std::to_string(GetParam().dates.size()) + " lines give a calendar date in it\n";
+    EXPECT_EQ(result.err.substr(0, said.size()), said) << result.err;
+    EXPECT_NE(result.err.find(std::to_string(dated) + " QSO's written.\n"), std::string::npos) << result.err;
+    const std::string output = ReadBytes(Output());
+    for (const std::string& qsoDate : GetParam().qsoDates) {
+        EXPECT_NE(output.find("<QSO_DATE:8>" + qsoDate), std::string::npos) << qsoDate;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChosenOrder, ::testing::ValuesIn(kChosenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> dates;
+    // The message after "convert: ", with @ for the source's path.
+    std::string message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+const RefusedCase kRefusedCases[] = {
+    {"DaysUpToTwelve", {"01/02/99", "11/12/99"}, "the dates fit DDMMYY and MMDDYY: choose one with --date-order"},
+    {"YearFirstAndSmallDays", {"99/01/02"}, "the dates fit YYDDMM and YYMMDD: choose one with --date-order"},
+    {"EveryOrder", {"01/01/01"}, "the dates fit DDMMYY, MMDDYY, YYDDMM and YYMMDD: choose one with --date-order"},
+    {"NoDateAtAll", {"1999-6-15", "15.6.1999"}, "no line of @ has a date in any order: choose one with --date-order"},
+};
+
+class RefusedOrder : public DateOrderAutoTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedOrder, ExitsTwoBeforeWriting) {
+    std::string log;
+    for (const std::string& date : GetParam().dates) log += ContactOn(date);
+    const std::string source = dir.Write("qso.txt", log);
+    const CommandResult result = Convert(source);
+
+    std::string message = GetParam().message;
+    if (const std::size_t at = message.find('@'); at != std::string::npos) message.replace(at, 1, source);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "convert: " + message + "\n");
+    EXPECT_FALSE(FileExists(Output()));
+    EXPECT_FALSE(FileExists(dir.File("KSTR.ERR")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedOrder, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe would be emptied by the survey: it is refused at once, without
+// waiting for a writer that never comes.
+TEST_F(DateOrderAutoTest, APipeIsRefused) {
+    const std::string pipe = dir.File("qso.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const CommandResult result = Convert(pipe);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.err, "convert: --date-order auto reads the log twice, and " + pipe +
+                              " is a pipe or a device, which can be read only once: choose one with --date-order\n");
+    EXPECT_FALSE(FileExists(Output()));
+}
+
+TEST_F(DateOrderAutoTest, AMissingLogIsAnError) {
+    const CommandResult result = Convert(dir.File("missing.txt"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(dir.File("missing.txt")), std::string::npos) << result.err;
+}
+
+TEST_F(DateOrderAutoTest, IsAcceptedInAnyCaseAndAFixedRecordLogNeedsNoOrder) {
+    const CommandResult text = Convert(dir.Write("qso.txt", ContactOn("06/15/99")), "AUTO");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    std::string record(256, ' ');
+    record.replace(0, 16, "990615 1432 W1AW");
+    const CommandResult fixed = Convert(dir.Write("qso.dat", std::string(261, '\0') + record));
+    EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
+    EXPECT_EQ(fixed.err, "1 QSO's written.\n");
+}
+
+}  // namespace
+}  // namespace kestrane::cli
