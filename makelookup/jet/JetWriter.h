@@ -15,7 +15,9 @@ namespace kestrane::jet {
 // Integer columns, NULLs included. Used to build lookup databases and test
 // fixtures.
 
-enum class ColumnType { Text, LongInteger };
+// Column types, by the codes that a table definition stores. LongBinary is
+// the catalog's own: its LvProp column, which is always NULL here.
+enum class ColumnType : std::uint8_t { LongInteger = 0x04, Text = 0x0A, LongBinary = 0x0B };
 
 struct Column {
     Column(std::string_view columnName, ColumnType columnType) : name(columnName), type(columnType) {}
@@ -39,9 +41,11 @@ struct Table {
     std::vector<Row> rows;
 };
 
-// Creates or replaces the file at path. Throws std::runtime_error with a
-// readable message when the tables are malformed or the file cannot be
-// written.
+// Creates or replaces the file at path. The rows must have one cell per
+// column, of the column's type or NULL. Throws std::runtime_error with a
+// readable message naming the table, row and column when a text is longer
+// than 255 characters or a row does not fit on a page, and naming the path
+// when the file cannot be written.
 void WriteJet4Database(const std::string& path, const std::vector<Table>& tables);
 // The same into a file made beforehand, for a caller that must know where
 // the unfinished database lies while it works.
