@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -33,12 +34,11 @@ inline bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view 
 
 // The order of unsigned bytes once a to z are folded to A to Z: the bytes
 // between the two alphabets, [\]^_`, come after every letter, and bytes of
-// 128 and above after every ASCII byte. Negative, zero or positive, like
-// std::string_view::compare.
-int CompareIgnoringAsciiCase(std::string_view a, std::string_view b);
-
+// 128 and above after every ASCII byte.
 inline bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return CompareIgnoringAsciiCase(a, b) < 0;
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(UpperAsciiByte(x)) < static_cast<unsigned char>(UpperAsciiByte(y));
+    });
 }
 
 // Equal for texts that differ only in letter case.
