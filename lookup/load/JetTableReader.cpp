@@ -7,7 +7,6 @@
 #include <mdbtools.h>
 
 #include "DatabaseError.h"
-#include "Latin1Text.h"
 #include "TableData.h"
 #include "TableStream.h"
 
@@ -65,7 +64,7 @@ public:
         const std::vector<char>& buffer = buffers_[column];
         std::size_t length = lengths_[column] < 0 ? 0 : static_cast<std::size_t>(lengths_[column]);
         if (length >= buffer.size()) length = buffer.size() - 1;
-        return Latin1FromUtf8(std::string_view(buffer.data(), length));
+        return std::string(buffer.data(), length);
     }
 
 private:
@@ -78,10 +77,10 @@ TableData ReadTable(MdbCatalogEntry* entry, std::size_t bindSize) {
     if (!table || !mdb_read_columns(table.get()))
         throw DatabaseError("the definition of table " + std::string(entry->object_name) + " cannot be read");
     TableData data;
-    data.name = Latin1FromUtf8(entry->object_name);
+    data.name = entry->object_name;
     for (unsigned int i = 0; i < table->num_cols; ++i) {
         const MdbColumn* column = ColumnAt(table.get(), i);
-        data.columns.push_back(Latin1FromUtf8(column->name));
+        data.columns.push_back(column->name);
     }
     if (data.columns.empty()) return data;
     BoundRow row(table.get(), bindSize);
@@ -120,7 +119,8 @@ std::string ReadAllUserTables(MdbHandle* mdb, std::size_t answerLimit) {
 }  // namespace
 
 void PrepareJetReaderEnvironment() {
-    setenv("MDBICONV", "UTF-8", 1);
+    // Text comes out as single bytes: a character beyond Latin-1 becomes "?".
+    setenv("MDBICONV", "ISO-8859-1", 1);
     // Jet 3 stores text in the writer's code page; reading it as Latin-1
     // keeps every byte as it was written.
     setenv("MDB_JET3_CHARSET", "ISO-8859-1", 1);
