@@ -1,26 +1,24 @@
 #include "IsolatedTableLoad.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "DatabaseError.h"
 #include "TableStream.h"
 #include "UniqueDescriptor.h"
-
 
 extern char** environ;
 
@@ -75,14 +73,13 @@ std::string RefusalOf(const std::string& path) {
 // The running program's own path, links resolved; throws DatabaseError
 // starting with failure when it cannot be read.
 std::filesystem::path RunningProgram(const std::string& failure) {
-    std::array<char, PATH_MAX> self{};
-    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= self.size()) {
-        const std::string reason = length < 0 ? ReasonFromErrno(errno) : std::string("too long");
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
         throw DatabaseError(failure + " cannot be looked for: the running program's own path is unknown " +
-                            "(/proc/self/exe: " + reason + ").");
+                            "(/proc/self/exe: " + error.message() + ").");
     }
-    return std::string(self.data(), static_cast<std::size_t>(length));
+    return self;
 }
 
 // The table reader program. It is looked for only relative to the running

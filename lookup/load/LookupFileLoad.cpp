@@ -5,7 +5,7 @@ namespace kestrane::lookup {
 LoadedLookupFile LoadLookupFile(FileLockRegistry& locks, const std::string& path, const ReaderLimits& limits) {
     LoadedLookupFile loaded;
     loaded.lock = locks.Acquire(path);
-    loaded.tables = LoadTablesIsolated(loaded.lock->Descriptor(), path, limits);
+    loaded.tables = LoadTablesIsolated(loaded.lock->Get(), path, limits);
     return loaded;
 }
 
