@@ -13,14 +13,8 @@
 namespace kestrane::lookup {
 namespace {
 
-struct MdbHandleClose {
-    void operator()(MdbHandle* handle) const { mdb_close(handle); }
-};
-struct MdbTableFree {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-using MdbHandlePtr = std::unique_ptr<MdbHandle, MdbHandleClose>;
-using MdbTablePtr = std::unique_ptr<MdbTableDef, MdbTableFree>;
+using MdbHandlePtr = std::unique_ptr<MdbHandle, decltype(&mdb_close)>;
+using MdbTablePtr = std::unique_ptr<MdbTableDef, decltype(&mdb_free_tabledef)>;
 
 // Position of the row bits in a row offset; the high bits are flags.
 constexpr int kRowOffsetMask = 0x1fff;
@@ -73,7 +67,7 @@ private:
 };
 
 TableData ReadTable(MdbCatalogEntry* entry, std::size_t bindSize) {
-    MdbTablePtr table(mdb_read_table(entry));
+    MdbTablePtr table(mdb_read_table(entry), mdb_free_tabledef);
     if (!table || !mdb_read_columns(table.get()))
         throw DatabaseError("the definition of table " + std::string(entry->object_name) + " cannot be read");
     TableData data;
@@ -131,7 +125,7 @@ void PrepareJetReaderEnvironment() {
 std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit) {
     try {
         if (fileBytes.empty()) throw DatabaseError("the file is empty");
-        MdbHandlePtr mdb(mdb_open_buffer(fileBytes.data(), fileBytes.size(), MDB_NOFLAGS));
+        MdbHandlePtr mdb(mdb_open_buffer(fileBytes.data(), fileBytes.size(), MDB_NOFLAGS), mdb_close);
         if (!mdb) throw DatabaseError("it is not a database file of a known version");
         mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
         mdb_set_shortdate_fmt(mdb.get(), "%Y-%m-%d");

@@ -1,6 +1,7 @@
 #include "CountryCsv.h"
 
 #include <charconv>
+#include <ranges>
 
 #include "CountryFileBlank.h"
 #include "CountryFileError.h"
@@ -87,14 +88,10 @@ CountryEntity ParseLine(std::string_view text, std::size_t line) {
 std::vector<CountryEntity> ParseCountryCsv(std::string_view text) {
     std::vector<CountryEntity> entities;
     std::size_t lineNumber = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        const std::string_view line = text.substr(start, stop - start);
+    for (const auto part : std::views::split(text, '\n')) {
+        const std::string_view line(part.begin(), part.end());
         ++lineNumber;
         if (!Trim(line, IsCountryFileBlank).empty()) entities.push_back(ParseLine(line, lineNumber));
-        start = stop + 1;
     }
     return entities;
 }

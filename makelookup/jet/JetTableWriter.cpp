@@ -60,10 +60,8 @@ std::vector<std::uint32_t> AppendDataPages(DatabaseImage& image, const Table& ta
 }  // namespace
 
 TablePages ReserveTablePages(DatabaseImage& image) {
-    TablePages pages;
-    pages.mapPage = image.Reserve();
-    pages.definitionPage = image.Reserve();
-    return pages;
+    // A braced list is evaluated in order: the map page comes first.
+    return {image.Reserve(), image.Reserve()};
 }
 
 void WriteTable(DatabaseImage& image, const Table& table, const TablePages& pages, bool isSystem) {
@@ -71,10 +69,9 @@ void WriteTable(DatabaseImage& image, const Table& table, const TablePages& page
     const std::vector<Bytes> maps{BuildUsageMap(dataPages, image), EmptyUsageMap()};
     image.Set(pages.mapPage, RenderDataPage(kNoOwningTable, maps));
 
-    TableDefinitionFacts facts;
-    facts.isSystem = isSystem;
-    facts.usageMapPointer = PageRowPointer(pages.mapPage, 0);
-    facts.freeSpaceMapPointer = PageRowPointer(pages.mapPage, 1);
+    const TableDefinitionFacts facts{.isSystem = isSystem,
+                                     .usageMapPointer = PageRowPointer(pages.mapPage, 0),
+                                     .freeSpaceMapPointer = PageRowPointer(pages.mapPage, 1)};
     image.Set(pages.definitionPage, RenderTableDefinition(table, facts));
 }
 
