@@ -12,7 +12,7 @@
 
 #include "DatabaseError.h"
 #include "FileLock.h"
-#include "LookupFileLoad.h"
+#include "IsolatedTableLoad.h"
 #include "LookupFixture.h"
 #include "LookupTables.h"
 
@@ -27,6 +27,20 @@ using testing::SomeCountries;
 using testing::TempDir;
 using testing::WriteLookup;
 using testing::WriteSomeLookup;
+
+// A database file read into memory, and the lock that keeps other
+// programs out of it while it is held.
+struct LoadedLookupFile {
+    std::shared_ptr<FileLock> lock;
+    std::vector<TableData> tables;
+};
+
+// Locks the file and reads its tables, as the lookup connection does.
+LoadedLookupFile LoadLookupFile(FileLockRegistry& locks, const std::string& path) {
+    LoadedLookupFile loaded{locks.Acquire(path), {}};
+    loaded.tables = LoadTablesIsolated(loaded.lock->Get(), path);
+    return loaded;
+}
 
 // Loads the file as a program of its own would.
 LoadedLookupFile Open(const std::string& path) {
