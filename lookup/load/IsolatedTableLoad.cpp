@@ -57,14 +57,12 @@ private:
     pid_t pid_;
 };
 
-std::string ReasonFromErrno(int error) { return std::strerror(error); }
-
 constexpr const char* kReaderName = "kestrane-table-reader";
 
 // Why the file at path cannot serve as the reader; empty when it can.
 std::string RefusalOf(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? "missing" : ReasonFromErrno(errno);
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? "missing" : std::strerror(errno);
     if (!S_ISREG(info.st_mode)) return "not a regular file";
     if (::access(path.c_str(), X_OK) != 0) return "not executable";
     return "";
@@ -116,7 +114,7 @@ private:
 UniqueDescriptor HighCopy(int fd, const std::string& displayPath) {
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
     if (copy < 0)
-        throw DatabaseError("Cannot read the database file " + displayPath + ": " + ReasonFromErrno(errno) + ".");
+        throw DatabaseError("Cannot read the database file " + displayPath + ": " + std::strerror(errno) + ".");
     return UniqueDescriptor(copy);
 }
 
@@ -145,7 +143,7 @@ pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, cons
     const int error = ::posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv, environ);
     if (error != 0) {
         throw DatabaseError("Cannot read the database file " + displayPath + ": cannot start " + program + ": " +
-                            ReasonFromErrno(error) + ".");
+                            std::strerror(error) + ".");
     }
     return pid;
 }
@@ -212,7 +210,7 @@ std::vector<TableData> LoadTablesIsolated(int fileDescriptor, const std::string&
                                           const ReaderLimits& limits) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        throw DatabaseError("Cannot read the database file " + displayPath + ": " + ReasonFromErrno(errno) + ".");
+        throw DatabaseError("Cannot read the database file " + displayPath + ": " + std::strerror(errno) + ".");
     UniqueDescriptor answerIn(ends[0]);
     UniqueDescriptor answerOut(ends[1]);
     ReaderProcess child(SpawnReader(fileDescriptor, answerOut.Get(), limits, displayPath));
