@@ -43,9 +43,10 @@ struct Table {
 
 // Creates or replaces the file at path. The rows must have one cell per
 // column, of the column's type or NULL. Throws std::runtime_error with a
-// readable message naming the table, row and column when a text is longer
-// than 255 characters or a row does not fit on a page, and naming the path
-// when the file cannot be written.
+// readable message that names the place (table, row, column) of a text
+// longer than 255 characters, of a row too large for a page or of columns
+// too many for one definition page, and the path when the file cannot be
+// written.
 void WriteJet4Database(const std::string& path, const std::vector<Table>& tables);
 // The same into a file made beforehand, for a caller that must know where
 // the unfinished database lies while it works.
