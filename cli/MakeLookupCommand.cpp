@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -87,11 +88,8 @@ public:
     jet::PendingDatabaseFile CreateArmed(const std::string& target) const;
 
 private:
-    struct Earlier {
-        bool replaced = false;
-        struct sigaction action {};
-    };
-    std::array<Earlier, kEndingSignals.size()> earlier_{};
+    // The handling that each signal had before, where this replaced it.
+    std::array<std::optional<struct sigaction>, kEndingSignals.size()> earlier_{};
 };
 
 PartialFileRemoval::PartialFileRemoval() {
@@ -102,14 +100,14 @@ PartialFileRemoval::PartialFileRemoval() {
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         struct sigaction current {};
         if (::sigaction(kEndingSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
-        earlier_[i].replaced = ::sigaction(kEndingSignals[i], &handler, &earlier_[i].action) == 0;
+        if (::sigaction(kEndingSignals[i], &handler, &current) == 0) earlier_[i] = current;
     }
 }
 
 PartialFileRemoval::~PartialFileRemoval() {
     partialArmed = 0;
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        if (earlier_[i].replaced) ::sigaction(kEndingSignals[i], &earlier_[i].action, nullptr);
+        if (earlier_[i]) ::sigaction(kEndingSignals[i], &*earlier_[i], nullptr);
     }
 }
 
@@ -133,20 +131,15 @@ std::string ReadWholeFile(const std::string& path) {
     return std::move(*text);
 }
 
-void ReportConflict(std::ostream& err, const countryfile::PrefixConflict& conflict) {
-    err << "make-lookup: prefix \"" << conflict.prefixOrCall << "\" belongs to several DXCC entities:";
+// kind is what the text is (a prefix, an exact call); outcome, what became
+// of its rows.
+void ReportConflict(std::ostream& err, std::string_view kind, const countryfile::PrefixConflict& conflict,
+                    std::string_view outcome) {
+    err << "make-lookup: " << kind << " \"" << conflict.prefixOrCall << "\" belongs to several DXCC entities:";
     for (const countryfile::PrefixOwner& owner : conflict.owners) {
         err << ' ' << owner.dxcc << " (" << owner.cid << ')';
     }
-    err << "; kept one row for each\n";
-}
-
-void ReportExactConflict(std::ostream& err, const countryfile::PrefixConflict& conflict) {
-    err << "make-lookup: exact call \"" << conflict.prefixOrCall << "\" belongs to several DXCC entities:";
-    for (const countryfile::PrefixOwner& owner : conflict.owners) {
-        err << ' ' << owner.dxcc << " (" << owner.cid << ')';
-    }
-    err << "; left out of table " << lookup::schema::exact::kTable << '\n';
+    err << "; " << outcome << '\n';
 }
 
 // The closing line goes to standard output; a write that is lost there
@@ -196,8 +189,9 @@ std::optional<countryfile::LookupDatabaseContent> ReadContent(const std::string&
         err << "make-lookup: " << countryFile << ": " << error.what() << '\n';
         return std::nullopt;
     }
-    for (const countryfile::PrefixConflict& conflict : content.conflicts) ReportConflict(err, conflict);
-    for (const countryfile::PrefixConflict& conflict : content.exactConflicts) ReportExactConflict(err, conflict);
+    const std::string leftOut = "left out of table " + std::string(lookup::schema::exact::kTable);
+    for (const auto& conflict : content.conflicts) ReportConflict(err, "prefix", conflict, "kept one row for each");
+    for (const auto& conflict : content.exactConflicts) ReportConflict(err, "exact call", conflict, leftOut);
     return content;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,11 +22,8 @@ inline std::string UpperAscii(std::string_view text) {
 
 // Inline: every lookup folds and compares a few dozen bytes.
 inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperAsciiByte(a[i]) != UpperAsciiByte(b[i])) return false;
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return UpperAsciiByte(x) == UpperAsciiByte(y); });
 }
 
 inline bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
@@ -33,17 +32,25 @@ inline bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view 
 
 // The order of unsigned bytes once a to z are folded to A to Z: the bytes
 // between the two alphabets, [\]^_`, come after every letter, and bytes of
-// 128 and above after every ASCII byte. Negative, zero or positive, like
-// std::string_view::compare.
-int CompareIgnoringAsciiCase(std::string_view a, std::string_view b);
-
+// 128 and above after every ASCII byte.
 inline bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return CompareIgnoringAsciiCase(a, b) < 0;
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(UpperAsciiByte(x)) < static_cast<unsigned char>(UpperAsciiByte(y));
+    });
 }
 
-// Equal for texts that differ only in letter case.
+// Equal for texts that differ only in letter case. FNV-1a over the folded
+// bytes, inline like the comparison: every probe of the lookup tables
+// hashes a short key.
 struct AsciiCaseInsensitiveHash {
-    std::size_t operator()(std::string_view text) const;
+    std::size_t operator()(std::string_view text) const {
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (const char c : text) {
+            hash ^= static_cast<unsigned char>(UpperAsciiByte(c));
+            hash *= 1099511628211ULL;
+        }
+        return static_cast<std::size_t>(hash);
+    }
 };
 
 struct AsciiCaseInsensitiveEqual {

@@ -22,10 +22,8 @@ void OpenNullOn(int fd) {
 }  // namespace
 
 ClosedStandardDescriptors FillClosedStandardDescriptors() noexcept {
-    ClosedStandardDescriptors closed;
-    closed.input = IsClosed(STDIN_FILENO);
-    closed.output = IsClosed(STDOUT_FILENO);
-    closed.error = IsClosed(STDERR_FILENO);
+    // All three are looked at before any is filled.
+    const ClosedStandardDescriptors closed{IsClosed(STDIN_FILENO), IsClosed(STDOUT_FILENO), IsClosed(STDERR_FILENO)};
     if (closed.input) OpenNullOn(STDIN_FILENO);
     if (closed.output) OpenNullOn(STDOUT_FILENO);
     if (closed.error) OpenNullOn(STDERR_FILENO);

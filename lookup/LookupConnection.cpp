@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "DataFolderFiles.h"
-#include "LookupFileLoad.h"
+#include "IsolatedTableLoad.h"
 
 namespace kestrane::lookup {
 
@@ -11,16 +11,19 @@ LookupConnection::LookupConnection(std::string startDir)
     : databasePath_(std::move(startDir) + "/" + std::string(datafolder::kLookupDatabase)) {}
 
 LookupOpenResult LookupConnection::OpenLookup() {
-    LoadedLookupFile loaded;
+    std::shared_ptr<FileLock> lock;
+    std::vector<TableData> loaded;
     try {
-        loaded = LoadLookupFile(fileLocks_, databasePath_);
+        // The lock comes first and stays while the tables are in use.
+        lock = fileLocks_.Acquire(databasePath_);
+        loaded = LoadTablesIsolated(lock->Get(), databasePath_);
     } catch (const std::exception& error) {
         // Only this step is guarded: the caller shows the reason and ends.
         return {LookupStatus::OpenFailed, error.what()};
     }
     try {
-        tables_.emplace(LookupTables::FromLoaded(loaded.tables));
-        lock_ = std::move(loaded.lock);
+        tables_.emplace(LookupTables::FromLoaded(loaded));
+        lock_ = std::move(lock);
     } catch (const std::exception& error) {
         // A database of another shape is as unusable as one that does not
         // open: the same report, and nothing stays open.

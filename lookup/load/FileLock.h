@@ -4,24 +4,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <utility>
+#include <utility>  // std::pair
 
 #include "UniqueDescriptor.h"
 
 namespace kestrane::lookup {
 
 // An open database file with an exclusive advisory lock (flock) on it: no
-// other program can open the file while the lock is held. The lock goes
-// with the descriptor when the object is destroyed.
-class FileLock {
-public:
-    explicit FileLock(UniqueDescriptor fd) : fd_(std::move(fd)) {}
-
-    int Descriptor() const { return fd_.Get(); }
-
-private:
-    UniqueDescriptor fd_;  // closing the last descriptor releases the lock
-};
+// other program can open the file while the lock is held. Closing the
+// descriptor releases the lock.
+using FileLock = UniqueDescriptor;
 
 // The locks that one program holds. A program that opens a file it has
 // already locked shares the lock it holds instead of fighting itself: the

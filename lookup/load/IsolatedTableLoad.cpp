@@ -1,26 +1,24 @@
 #include "IsolatedTableLoad.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "DatabaseError.h"
 #include "TableStream.h"
 #include "UniqueDescriptor.h"
-
 
 extern char** environ;
 
@@ -59,14 +57,12 @@ private:
     pid_t pid_;
 };
 
-std::string ReasonFromErrno(int error) { return std::strerror(error); }
-
 constexpr const char* kReaderName = "kestrane-table-reader";
 
 // Why the file at path cannot serve as the reader; empty when it can.
 std::string RefusalOf(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? "missing" : ReasonFromErrno(errno);
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? "missing" : std::strerror(errno);
     if (!S_ISREG(info.st_mode)) return "not a regular file";
     if (::access(path.c_str(), X_OK) != 0) return "not executable";
     return "";
@@ -75,14 +71,13 @@ std::string RefusalOf(const std::string& path) {
 // The running program's own path, links resolved; throws DatabaseError
 // starting with failure when it cannot be read.
 std::filesystem::path RunningProgram(const std::string& failure) {
-    std::array<char, PATH_MAX> self{};
-    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= self.size()) {
-        const std::string reason = length < 0 ? ReasonFromErrno(errno) : std::string("too long");
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
         throw DatabaseError(failure + " cannot be looked for: the running program's own path is unknown " +
-                            "(/proc/self/exe: " + reason + ").");
+                            "(/proc/self/exe: " + error.message() + ").");
     }
-    return std::string(self.data(), static_cast<std::size_t>(length));
+    return self;
 }
 
 // The table reader program. It is looked for only relative to the running
@@ -119,7 +114,7 @@ private:
 UniqueDescriptor HighCopy(int fd, const std::string& displayPath) {
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
     if (copy < 0)
-        throw DatabaseError("Cannot read the database file " + displayPath + ": " + ReasonFromErrno(errno) + ".");
+        throw DatabaseError("Cannot read the database file " + displayPath + ": " + std::strerror(errno) + ".");
     return UniqueDescriptor(copy);
 }
 
@@ -148,7 +143,7 @@ pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, cons
     const int error = ::posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv, environ);
     if (error != 0) {
         throw DatabaseError("Cannot read the database file " + displayPath + ": cannot start " + program + ": " +
-                            ReasonFromErrno(error) + ".");
+                            std::strerror(error) + ".");
     }
     return pid;
 }
@@ -215,7 +210,7 @@ std::vector<TableData> LoadTablesIsolated(int fileDescriptor, const std::string&
                                           const ReaderLimits& limits) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        throw DatabaseError("Cannot read the database file " + displayPath + ": " + ReasonFromErrno(errno) + ".");
+        throw DatabaseError("Cannot read the database file " + displayPath + ": " + std::strerror(errno) + ".");
     UniqueDescriptor answerIn(ends[0]);
     UniqueDescriptor answerOut(ends[1]);
     ReaderProcess child(SpawnReader(fileDescriptor, answerOut.Get(), limits, displayPath));

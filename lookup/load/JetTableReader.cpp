@@ -7,21 +7,14 @@
 #include <mdbtools.h>
 
 #include "DatabaseError.h"
-#include "Latin1Text.h"
 #include "TableData.h"
 #include "TableStream.h"
 
 namespace kestrane::lookup {
 namespace {
 
-struct MdbHandleClose {
-    void operator()(MdbHandle* handle) const { mdb_close(handle); }
-};
-struct MdbTableFree {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-using MdbHandlePtr = std::unique_ptr<MdbHandle, MdbHandleClose>;
-using MdbTablePtr = std::unique_ptr<MdbTableDef, MdbTableFree>;
+using MdbHandlePtr = std::unique_ptr<MdbHandle, decltype(&mdb_close)>;
+using MdbTablePtr = std::unique_ptr<MdbTableDef, decltype(&mdb_free_tabledef)>;
 
 // Position of the row bits in a row offset; the high bits are flags.
 constexpr int kRowOffsetMask = 0x1fff;
@@ -65,7 +58,7 @@ public:
         const std::vector<char>& buffer = buffers_[column];
         std::size_t length = lengths_[column] < 0 ? 0 : static_cast<std::size_t>(lengths_[column]);
         if (length >= buffer.size()) length = buffer.size() - 1;
-        return Latin1FromUtf8(std::string_view(buffer.data(), length));
+        return std::string(buffer.data(), length);
     }
 
 private:
@@ -74,14 +67,14 @@ private:
 };
 
 TableData ReadTable(MdbCatalogEntry* entry, std::size_t bindSize) {
-    MdbTablePtr table(mdb_read_table(entry));
+    MdbTablePtr table(mdb_read_table(entry), mdb_free_tabledef);
     if (!table || !mdb_read_columns(table.get()))
         throw DatabaseError("the definition of table " + std::string(entry->object_name) + " cannot be read");
     TableData data;
-    data.name = Latin1FromUtf8(entry->object_name);
+    data.name = entry->object_name;
     for (unsigned int i = 0; i < table->num_cols; ++i) {
         const MdbColumn* column = ColumnAt(table.get(), i);
-        data.columns.push_back(Latin1FromUtf8(column->name));
+        data.columns.push_back(column->name);
     }
     if (data.columns.empty()) return data;
     BoundRow row(table.get(), bindSize);
@@ -120,7 +113,8 @@ std::string ReadAllUserTables(MdbHandle* mdb, std::size_t answerLimit) {
 }  // namespace
 
 void PrepareJetReaderEnvironment() {
-    setenv("MDBICONV", "UTF-8", 1);
+    // Text comes out as single bytes: a character beyond Latin-1 becomes "?".
+    setenv("MDBICONV", "ISO-8859-1", 1);
     // Jet 3 stores text in the writer's code page; reading it as Latin-1
     // keeps every byte as it was written.
     setenv("MDB_JET3_CHARSET", "ISO-8859-1", 1);
@@ -131,7 +125,7 @@ void PrepareJetReaderEnvironment() {
 std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit) {
     try {
         if (fileBytes.empty()) throw DatabaseError("the file is empty");
-        MdbHandlePtr mdb(mdb_open_buffer(fileBytes.data(), fileBytes.size(), MDB_NOFLAGS));
+        MdbHandlePtr mdb(mdb_open_buffer(fileBytes.data(), fileBytes.size(), MDB_NOFLAGS), mdb_close);
         if (!mdb) throw DatabaseError("it is not a database file of a known version");
         mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
         mdb_set_shortdate_fmt(mdb.get(), "%Y-%m-%d");

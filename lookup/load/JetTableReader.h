@@ -16,8 +16,8 @@ namespace kestrane::lookup {
 // answerLimit bytes is replaced by a failure.
 std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit);
 
-// Makes libmdb hand out text as UTF-8 (which the reader turns into single
-// bytes) and read Jet 3 text byte for byte; switches off its debug options.
+// Makes libmdb hand out text as single bytes (Latin-1) and read Jet 3 text
+// byte for byte; switches off its debug options.
 // Changes the environment of the calling process.
 void PrepareJetReaderEnvironment();
 

@@ -9,8 +9,6 @@ bool IsSpecialWord(std::string_view side) {
     return side == "QRP" || side == "QRPP" || side == "LGT" || side == "LH";
 }
 
-bool IsSpecialFirstSide(std::string_view side) { return IsSpecialWord(side); }
-
 bool IsSpecialSecondSide(std::string_view side) { return side.size() == 1 || IsSpecialWord(side); }
 
 }  // namespace
@@ -20,7 +18,7 @@ std::string ChoosePortablePart(std::string_view text) {
     if (slash == std::string_view::npos) return {};
     const std::string first = UpperAscii(text.substr(0, slash));
     const std::string second = UpperAscii(text.substr(slash + 1));
-    const bool firstSpecial = IsSpecialFirstSide(first);
+    const bool firstSpecial = IsSpecialWord(first);
     const bool secondSpecial = IsSpecialSecondSide(second);
 
     if (first.size() > second.size()) return secondSpecial ? first : second;

@@ -60,10 +60,7 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     result.JoinCountries(countryTable, countryColumns, FindColumn(countryTable, countries::kName));
     result.aliases_ = KeyIndex(result.JoinedRows(aliases, aliasColumns));
     result.aliasRowCount_ = aliases.RowCount();
-    if (exactCalls) {
-        result.exactCalls_ = KeyIndex(result.JoinedRows(*exactCalls, *exactColumns));
-        result.hasExactCalls_ = true;
-    }
+    if (exactCalls) result.exactCalls_ = KeyIndex(result.JoinedRows(*exactCalls, *exactColumns));
     return result;
 }
 

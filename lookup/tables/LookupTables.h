@@ -44,9 +44,6 @@ public:
     // Alias; 0 when no non-empty leading part is.
     std::size_t LongestKnownPrefix(std::string_view text) const { return aliases_.LongestPrefixOf(text); }
 
-    // Whether the database has table Exact; files made before that table
-    // existed lack it.
-    bool HasExactCalls() const { return hasExactCalls_; }
     std::size_t AliasRowCount() const { return aliasRowCount_; }
     std::size_t CountryRowCount() const { return countryRowCount_; }
 
@@ -71,7 +68,6 @@ private:
     KeyIndex countries_;
     KeyIndex aliases_;
     KeyIndex exactCalls_;
-    bool hasExactCalls_ = false;
     std::size_t aliasRowCount_ = 0;
     std::size_t countryRowCount_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "CountryCsv.h"
 
 #include <charconv>
+#include <ranges>
 
 #include "CountryFileBlank.h"
 #include "CountryFileError.h"
+#include "PrefixToken.h"
 #include "Trim.h"
 
 namespace kestrane::countryfile {
@@ -39,14 +41,10 @@ std::vector<std::string> SplitFields(std::string_view line) {
     return fields;
 }
 
-std::string LinePrefix(std::size_t line) { return "line " + std::to_string(line) + ": "; }
-
-std::string CheckedText(std::string_view field, const char* what, std::size_t line) {
+std::string CheckedText(std::string_view field, const std::string& what, std::size_t line) {
     const std::string_view text = Trim(field, IsCountryFileBlank);
-    if (text.empty()) throw CountryFileError(LinePrefix(line) + what + " is empty");
-    if (text.size() > kMaxTextLength) {
-        throw CountryFileError(LinePrefix(line) + what + " is longer than 255 characters");
-    }
+    if (text.empty()) throw CountryFileError(line, what + " is empty");
+    if (text.size() > kMaxTextLength) throw CountryFileError(line, what + " is longer than 255 characters");
     return std::string(text);
 }
 
@@ -55,41 +53,32 @@ std::int32_t ParseDxcc(std::string_view field, std::size_t line) {
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        throw CountryFileError(LinePrefix(line) + "the DXCC number \"" + std::string(text) + "\" is not a number");
+        throw CountryFileError(line, "the DXCC number \"" + std::string(text) + "\" is not a number");
     }
     return value;
 }
 
 // The ";" is the only sign that a line arrived whole: a download cut
 // inside the prefix list still leaves ten fields.
-std::vector<std::string> SplitPrefixList(std::string_view field, std::size_t line) {
+std::vector<std::string> PrefixListTokens(std::string_view field, std::size_t line) {
     std::string_view list = Trim(field, IsCountryFileBlank);
     if (list.empty() || list.back() != ';') {
-        throw CountryFileError(LinePrefix(line) + "the prefix list does not end with \";\"; the line is cut short");
+        throw CountryFileError(line, "the prefix list does not end with \";\"; the line is cut short");
     }
     list.remove_suffix(1);
-    std::vector<std::string> tokens;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        const std::size_t end = list.find_first_of(" \t", start);
-        const std::size_t stop = end == std::string_view::npos ? list.size() : end;
-        if (stop > start) tokens.emplace_back(list.substr(start, stop - start));
-        start = stop + 1;
-    }
-    return tokens;
+    return SplitPrefixList(list, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 CountryEntity ParseLine(std::string_view text, std::size_t line) {
     const std::vector<std::string> fields = SplitFields(text);
     if (fields.size() != kFieldCount) {
-        throw CountryFileError(LinePrefix(line) + "expected 10 comma-separated fields, found " +
-                               std::to_string(fields.size()));
+        throw CountryFileError(line, "expected 10 comma-separated fields, found " + std::to_string(fields.size()));
     }
     CountryEntity entity;
     entity.primaryPrefix = CheckedText(fields[kPrimaryPrefixField], "the primary prefix", line);
     entity.name = CheckedText(fields[kNameField], "the name", line);
     entity.dxcc = ParseDxcc(fields[kDxccField], line);
-    entity.prefixTokens = SplitPrefixList(fields[kPrefixListField], line);
+    entity.prefixTokens = PrefixListTokens(fields[kPrefixListField], line);
     entity.line = line;
     return entity;
 }
@@ -99,14 +88,10 @@ CountryEntity ParseLine(std::string_view text, std::size_t line) {
 std::vector<CountryEntity> ParseCountryCsv(std::string_view text) {
     std::vector<CountryEntity> entities;
     std::size_t lineNumber = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        const std::string_view line = text.substr(start, stop - start);
+    for (const auto part : std::views::split(text, '\n')) {
+        const std::string_view line(part.begin(), part.end());
         ++lineNumber;
         if (!Trim(line, IsCountryFileBlank).empty()) entities.push_back(ParseLine(line, lineNumber));
-        start = stop + 1;
     }
     return entities;
 }

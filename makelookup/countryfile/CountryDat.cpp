@@ -6,6 +6,7 @@
 #include "CountryFileBlank.h"
 #include "CountryFileError.h"
 #include "DxccNumbers.h"
+#include "PrefixToken.h"
 #include "Trim.h"
 
 namespace kestrane::countryfile {
@@ -15,8 +16,6 @@ namespace {
 constexpr std::size_t kHeaderFieldCount = 8;
 constexpr std::size_t kNameField = 0;
 constexpr std::size_t kPrimaryPrefixField = 7;
-
-std::string LinePrefix(std::size_t line) { return "line " + std::to_string(line) + ": "; }
 
 // One entity's text: its header and prefix list, without the closing ";".
 struct EntityText {
@@ -32,30 +31,13 @@ std::vector<std::string_view> HeaderFields(std::string_view& text, std::size_t l
     while (fields.size() < kHeaderFieldCount) {
         const std::size_t colon = text.find(':');
         if (colon == std::string_view::npos || colon > text.find('\n')) {
-            throw CountryFileError(LinePrefix(line) + "expected an entity header of 8 colon-terminated fields, " +
-                                   "found " + std::to_string(fields.size()));
+            throw CountryFileError(line, "expected an entity header of 8 colon-terminated fields, found " +
+                                             std::to_string(fields.size()));
         }
         fields.push_back(Trim(text.substr(0, colon), IsCountryFileBlank));
         text.remove_prefix(colon + 1);
     }
     return fields;
-}
-
-// Prefixes and exact calls are separated by commas; line breaks and blanks
-// around them are layout only.
-std::vector<std::string> SplitPrefixList(std::string_view list) {
-    std::vector<std::string> tokens;
-    std::string token;
-    for (const char c : list) {
-        if (c == ',' || IsCountryFileBlank(c)) {
-            if (!token.empty()) tokens.push_back(std::move(token));
-            token.clear();
-        } else {
-            token.push_back(c);
-        }
-    }
-    if (!token.empty()) tokens.push_back(std::move(token));
-    return tokens;
 }
 
 // No prefix or exact call holds a colon, so one in the list is the next
@@ -67,8 +49,9 @@ void RefuseHeaderInPrefixList(const EntityText& entityText, std::string_view lis
     const std::string_view before = entityText.text.substr(0, listStart + colon);
     const std::size_t headerLine =
         entityText.line + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    throw CountryFileError(LinePrefix(entityText.line) + "the entity is cut short: its prefix list runs into the " +
-                           "entity header on line " + std::to_string(headerLine) + " without ending with \";\"");
+    throw CountryFileError(entityText.line, "the entity is cut short: its prefix list runs into the entity header " +
+                                                std::string("on line ") + std::to_string(headerLine) +
+                                                " without ending with \";\"");
 }
 
 CountryEntity ParseEntity(EntityText entityText) {
@@ -76,21 +59,22 @@ CountryEntity ParseEntity(EntityText entityText) {
     const std::vector<std::string_view> fields = HeaderFields(rest, entityText.line);
     RefuseHeaderInPrefixList(entityText, rest);
     const std::string_view primaryPrefix = fields[kPrimaryPrefixField];
-    if (fields[kNameField].empty()) throw CountryFileError(LinePrefix(entityText.line) + "the name is empty");
-    if (primaryPrefix.empty()) {
-        throw CountryFileError(LinePrefix(entityText.line) + "the primary prefix is empty");
-    }
+    if (fields[kNameField].empty()) throw CountryFileError(entityText.line, "the name is empty");
+    if (primaryPrefix.empty()) throw CountryFileError(entityText.line, "the primary prefix is empty");
     const std::optional<KnownEntity> known = FindKnownEntity(primaryPrefix);
     if (!known) {
-        throw CountryFileError(LinePrefix(entityText.line) + "the DXCC number of \"" +
-                               std::string(fields[kNameField]) + "\" (primary prefix " + std::string(primaryPrefix) +
-                               ") is not known; this form of the country file carries none: use its CSV form");
+        throw CountryFileError(entityText.line, "the DXCC number of \"" + std::string(fields[kNameField]) +
+                                                    "\" (primary prefix " + std::string(primaryPrefix) +
+                                                    ") is not known; this form of the country file carries none: " +
+                                                    "use its CSV form");
     }
     CountryEntity entity;
     entity.primaryPrefix = std::string(primaryPrefix);
     entity.name = std::string(known->name);
     entity.dxcc = known->dxcc;
-    entity.prefixTokens = SplitPrefixList(rest);
+    // Prefixes and exact calls are separated by commas; line breaks and
+    // blanks around them are layout only.
+    entity.prefixTokens = SplitPrefixList(rest, [](char c) { return c == ',' || IsCountryFileBlank(c); });
     entity.line = entityText.line;
     return entity;
 }
@@ -107,9 +91,7 @@ std::vector<EntityText> SplitEntities(std::string_view text) {
         }
         if (pos == text.size()) return entities;
         const std::size_t end = text.find(';', pos);
-        if (end == std::string_view::npos) {
-            throw CountryFileError(LinePrefix(line) + "the prefix list does not end with \";\"");
-        }
+        if (end == std::string_view::npos) throw CountryFileError(line, "the prefix list does not end with \";\"");
         const std::string_view entity = text.substr(pos, end - pos);
         entities.push_back({entity, line});
         line += static_cast<std::size_t>(std::count(entity.begin(), entity.end(), '\n'));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,8 @@ namespace kestrane::countryfile {
 class CountryFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    CountryFileError(std::size_t line, const std::string& message)
+        : std::runtime_error("line " + std::to_string(line) + ": " + message) {}
 };
 
 }  // namespace kestrane::countryfile

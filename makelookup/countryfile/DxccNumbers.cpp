@@ -1,6 +1,7 @@
 #include "DxccNumbers.h"
 
 #include <charconv>
+#include <ranges>
 #include <vector>
 
 #include "DxccNumbersText.h"
@@ -12,10 +13,9 @@ namespace {
 // tabs. The text is built in and checked by the tests, so it is trusted.
 std::vector<KnownEntity> ParseKnownEntities(std::string_view text) {
     std::vector<KnownEntity> entities;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+    for (const auto part : std::views::split(text, '\n')) {
+        const std::string_view line(part.begin(), part.end());
+        if (line.empty()) continue;  // after the last line feed
         const std::size_t number = line.find('\t') + 1;
         const std::size_t name = line.find('\t', number) + 1;
         KnownEntity entity{line.substr(0, number - 1), 0, line.substr(name)};

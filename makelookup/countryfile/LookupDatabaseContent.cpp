@@ -28,32 +28,35 @@ jet::Table CountryTable(const std::vector<CountryEntity>& entities) {
     std::set<std::string> seen;
     for (const CountryEntity& entity : entities) {
         if (!seen.insert(CaseKey(entity.primaryPrefix)).second) {
-            throw CountryFileError("line " + std::to_string(entity.line) + ": the primary prefix \"" +
-                                   entity.primaryPrefix + "\" is used by an earlier entity too");
+            throw CountryFileError(entity.line, "the primary prefix \"" + entity.primaryPrefix +
+                                                    "\" is used by an earlier entity too");
         }
         table.rows.push_back({entity.primaryPrefix, entity.dxcc, entity.name});
     }
     return table;
 }
 
-// Every pfx (or exact call) with the entities that list it, in file order.
-struct PrefixClaims {
-    std::vector<std::string> order;                     // case keys, first appearance first
-    std::map<std::string, std::string> spelling;        // case key -> text as first written
-    std::map<std::string, std::vector<const CountryEntity*>> claimants;
+// A pfx (or exact call) as first written, with the entities that list it,
+// in file order.
+struct Claim {
+    std::string text;
+    std::vector<const CountryEntity*> claimants;
 };
 
 using TokenReader = std::optional<std::string> (*)(std::string_view);
 
-PrefixClaims CollectClaims(const std::vector<CountryEntity>& entities, TokenReader read) {
-    PrefixClaims claims;
+// Every pfx (or exact call) that read finds in the prefix lists, in the
+// order of first appearance.
+std::vector<Claim> CollectClaims(const std::vector<CountryEntity>& entities, TokenReader read) {
+    std::vector<Claim> claims;
+    std::map<std::string, std::size_t> byCaseKey;
     for (const CountryEntity& entity : entities) {
         for (const std::string& token : entity.prefixTokens) {
             const std::optional<std::string> text = read(token);
             if (!text) continue;
-            const std::string key = CaseKey(*text);
-            if (claims.spelling.emplace(key, *text).second) claims.order.push_back(key);
-            claims.claimants[key].push_back(&entity);
+            const auto [found, added] = byCaseKey.emplace(CaseKey(*text), claims.size());
+            if (added) claims.push_back({*text, {}});
+            claims[found->second].claimants.push_back(&entity);
         }
     }
     return claims;
@@ -87,12 +90,10 @@ void FillAliases(const std::vector<CountryEntity>& entities, LookupDatabaseConte
     content.aliases = jet::Table{schema::alias::kTable,
                                  {{schema::alias::kPrefix, jet::ColumnType::Text},
                                   {schema::alias::kCountryId, jet::ColumnType::Text}}};
-    const PrefixClaims claims = CollectClaims(entities, AliasFromToken);
-    for (const std::string& key : claims.order) {
-        const std::string& pfx = claims.spelling.at(key);
-        const std::vector<const CountryEntity*> owners = OwnersByDxcc(claims.claimants.at(key));
-        for (const CountryEntity* owner : owners) content.aliases.rows.push_back({pfx, owner->primaryPrefix});
-        if (owners.size() > 1) content.conflicts.push_back(ConflictOf(pfx, owners));
+    for (const Claim& claim : CollectClaims(entities, AliasFromToken)) {
+        const std::vector<const CountryEntity*> owners = OwnersByDxcc(claim.claimants);
+        for (const CountryEntity* owner : owners) content.aliases.rows.push_back({claim.text, owner->primaryPrefix});
+        if (owners.size() > 1) content.conflicts.push_back(ConflictOf(claim.text, owners));
     }
 }
 
@@ -102,14 +103,12 @@ void FillExactCalls(const std::vector<CountryEntity>& entities, LookupDatabaseCo
     content.exactCalls = jet::Table{schema::exact::kTable,
                                     {{schema::exact::kCall, jet::ColumnType::Text},
                                      {schema::exact::kCountryId, jet::ColumnType::Text}}};
-    const PrefixClaims claims = CollectClaims(entities, ExactCallFromToken);
-    for (const std::string& key : claims.order) {
-        const std::string& call = claims.spelling.at(key);
-        const std::vector<const CountryEntity*> owners = OwnersByDxcc(claims.claimants.at(key));
+    for (const Claim& claim : CollectClaims(entities, ExactCallFromToken)) {
+        const std::vector<const CountryEntity*> owners = OwnersByDxcc(claim.claimants);
         if (owners.size() == 1) {
-            content.exactCalls.rows.push_back({call, owners.front()->primaryPrefix});
+            content.exactCalls.rows.push_back({claim.text, owners.front()->primaryPrefix});
         } else {
-            content.exactConflicts.push_back(ConflictOf(call, owners));
+            content.exactConflicts.push_back(ConflictOf(claim.text, owners));
         }
     }
 }

@@ -3,8 +3,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrane::countryfile {
+
+// The tokens of a prefix list as written, split at every byte for which
+// isSeparator holds; runs of separators give no empty tokens.
+template <typename IsSeparator>
+std::vector<std::string> SplitPrefixList(std::string_view list, IsSeparator isSeparator) {
+    std::vector<std::string> tokens(1);
+    for (const char c : list) {
+        if (!isSeparator(c)) {
+            tokens.back().push_back(c);
+        } else if (!tokens.back().empty()) {
+            tokens.emplace_back();
+        }
+    }
+    if (tokens.back().empty()) tokens.pop_back();
+    return tokens;
+}
 
 // A prefix-list token loses the country file's override markers first:
 // (nn) CQ zone, [nn] ITU zone, <lat/lon> position, {cc} continent and

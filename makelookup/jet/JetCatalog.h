@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "JetStoredTable.h"
+#include "JetWriter.h"
 
 namespace kestrane::jet {
 
@@ -27,9 +27,6 @@ struct CatalogEntry {
     bool isSystem = false;
 };
 
-std::vector<Row> CatalogRows(const std::vector<CatalogEntry>& entries);
-
-// The catalog table over rows that the caller keeps alive.
-StoredTable CatalogTable(const std::vector<Row>& rows);
+Table CatalogTable(const std::vector<CatalogEntry>& entries);
 
 }  // namespace kestrane::jet

@@ -4,24 +4,24 @@ namespace kestrane::jet {
 
 namespace {
 
-std::uint16_t DeclaredLength(StoredType type) {
+std::uint16_t DeclaredLength(ColumnType type) {
     switch (type) {
-        case StoredType::LongInteger: return kLongIntegerLength;
-        case StoredType::Text: return kTextDeclaredLength;
-        case StoredType::LongBinary: return 0;  // long values declare no length
+        case ColumnType::LongInteger: return kLongIntegerLength;
+        case ColumnType::Text: return kTextDeclaredLength;
+        case ColumnType::LongBinary: return 0;  // long values declare no length
     }
     return 0;
 }
 
 }  // namespace
 
-ColumnLayout PlaceColumns(const std::vector<StoredColumn>& columns) {
+ColumnLayout PlaceColumns(const std::vector<Column>& columns) {
     ColumnLayout layout;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         ColumnPlacement placement;
         placement.type = columns[i].type;
         placement.number = static_cast<std::uint16_t>(i);
-        placement.isFixed = columns[i].type == StoredType::LongInteger;
+        placement.isFixed = columns[i].type == ColumnType::LongInteger;
         placement.declaredLength = DeclaredLength(columns[i].type);
         if (placement.isFixed) {
             placement.fixedOffset = layout.fixedLength;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "JetStoredTable.h"
+#include "JetWriter.h"
 
 namespace kestrane::jet {
 
@@ -18,7 +18,7 @@ inline constexpr std::uint16_t kTextDeclaredLength = 510;
 inline constexpr std::size_t kMaxTextBytes = 255;
 
 struct ColumnPlacement {
-    StoredType type = StoredType::Text;
+    ColumnType type = ColumnType::Text;
     std::uint16_t number = 0;          // position in the table, also its null-mask bit
     bool isFixed = false;
     std::uint16_t fixedOffset = 0;     // fixed columns: offset after the column count
@@ -32,6 +32,6 @@ struct ColumnLayout {
     std::uint16_t variableCount = 0;
 };
 
-ColumnLayout PlaceColumns(const std::vector<StoredColumn>& columns);
+ColumnLayout PlaceColumns(const std::vector<Column>& columns);
 
 }  // namespace kestrane::jet

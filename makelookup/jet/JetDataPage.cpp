@@ -1,7 +1,6 @@
 #include "JetDataPage.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace kestrane::jet {
 
@@ -18,7 +17,6 @@ std::vector<std::vector<Bytes>> PackRowsIntoPages(std::vector<Bytes> rows) {
     std::vector<std::vector<Bytes>> pages;
     std::size_t freeSpace = 0;
     for (Bytes& row : rows) {
-        if (row.size() > kMaxRowSize) throw std::runtime_error("row does not fit on a page");
         const bool pageFull = pages.empty() || pages.back().size() == kMaxRowsPerPage ||
                               SpaceNeeded(row) > freeSpace;
         if (pageFull) {
@@ -32,11 +30,6 @@ std::vector<std::vector<Bytes>> PackRowsIntoPages(std::vector<Bytes> rows) {
 }
 
 Page RenderDataPage(std::uint32_t owningDefinitionPage, std::span<const Bytes> rows) {
-    std::size_t needed = kDataPageHeaderSize;
-    for (const Bytes& row : rows) needed += SpaceNeeded(row);
-    if (needed > kPageSize || rows.size() > kMaxRowsPerPage) {
-        throw std::logic_error("rows do not fit on one data page");
-    }
     Page page{};
     page[0] = kDataPageType;
     page[1] = 0x01;

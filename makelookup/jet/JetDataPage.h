@@ -30,6 +30,7 @@ inline constexpr std::size_t kMaxRowSize = kPageSize - kDataPageHeaderSize - 2;
 // Every row must be at most kMaxRowSize bytes.
 std::vector<std::vector<Bytes>> PackRowsIntoPages(std::vector<Bytes> rows);
 
+// The rows must fit on one page, as PackRowsIntoPages groups them.
 Page RenderDataPage(std::uint32_t owningDefinitionPage, std::span<const Bytes> rows);
 
 }  // namespace kestrane::jet

@@ -12,10 +12,12 @@ namespace kestrane::jet {
 // table definition names its usage map, which names the data pages).
 class DatabaseImage {
 public:
-    std::uint32_t Reserve();
-    std::uint32_t Append(const Page& page);
-    void Set(std::uint32_t number, const Page& page);
-    std::uint32_t NextPageNumber() const;
+    std::uint32_t Reserve() { return Append(Page{}); }
+    std::uint32_t Append(const Page& page) {
+        pages_.push_back(page);
+        return static_cast<std::uint32_t>(pages_.size() - 1);
+    }
+    void Set(std::uint32_t number, const Page& page) { pages_.at(number) = page; }
     const std::vector<Page>& Pages() const { return pages_; }
 
 private:

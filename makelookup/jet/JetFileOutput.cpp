@@ -18,16 +18,6 @@ namespace {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
 }
 
-// Renaming over a device, a pipe or a folder would replace it (as root even
-// /dev/null); only a regular file, or nothing, may stand at the target.
-void RefuseNonRegularTarget(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return;
-    if (!S_ISREG(info.st_mode)) {
-        throw std::runtime_error("cannot create " + path + ": it exists and is not a regular file");
-    }
-}
-
 // A file created for this run alone, under a name no one else uses, in the
 // folder of the database it will replace. O_EXCL with O_NOFOLLOW: a file or
 // a link planted under the name is never written through; another name is
@@ -45,15 +35,22 @@ UniqueDescriptor CreateUniqueFile(const std::string& target, std::string& path) 
 
 }  // namespace
 
+// Renaming over a device, a pipe or a folder would replace it (as root even
+// /dev/null); only a regular file, or nothing, may stand at the target. A
+// database that only its owner could read must not come back readable by
+// everyone, nor a shared one private: the permissions are set before any
+// byte of it is written.
 PendingDatabaseFile::PendingDatabaseFile(std::string target) : target_(std::move(target)) {
-    RefuseNonRegularTarget(target_);
+    struct stat info {};
+    const bool exists = ::stat(target_.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        throw std::runtime_error("cannot create " + target_ + ": it exists and is not a regular file");
+    }
     fd_ = CreateUniqueFile(target_, path_);
-    try {
-        TakeModeOfTarget();
-    } catch (...) {
-        fd_.Reset();
+    if (exists && ::fchmod(fd_.Get(), info.st_mode & 0777) != 0) {
+        const int error = errno;
         ::unlink(path_.c_str());
-        throw;
+        Fail(target_, "cannot create a temporary file beside", error);
     }
 }
 
@@ -68,15 +65,6 @@ PendingDatabaseFile::~PendingDatabaseFile() {
     if (!kept_) ::unlink(path_.c_str());
 }
 
-// A database that only its owner could read must not come back readable by
-// everyone, nor a shared one private; the permissions are set before any
-// byte of it is written.
-void PendingDatabaseFile::TakeModeOfTarget() {
-    struct stat info {};
-    if (::stat(target_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    if (::fchmod(fd_.Get(), info.st_mode & 0777) != 0) Fail(target_, "cannot create a temporary file beside", errno);
-}
-
 void PendingDatabaseFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
@@ -88,9 +76,8 @@ void PendingDatabaseFile::Write(std::string_view bytes) {
 
 void PendingDatabaseFile::Replace(const std::vector<Page>& pages) {
     if (fd_.Get() < 0) throw std::logic_error("the database file " + target_ + " is written once only");
-    for (const Page& page : pages) {
-        Write(std::string_view(reinterpret_cast<const char*>(page.data()), page.size()));
-    }
+    static_assert(sizeof(Page) == kPageSize, "pages lie back to back in the vector");
+    Write(std::string_view(reinterpret_cast<const char*>(pages.data()), pages.size() * kPageSize));
     if (::fsync(fd_.Get()) != 0) Fail(target_, "cannot write", errno);
     if (::close(fd_.Release()) != 0) Fail(target_, "cannot write", errno);
     if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot replace", errno);

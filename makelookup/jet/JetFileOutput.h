@@ -34,7 +34,6 @@ public:
 
 private:
     void Write(std::string_view bytes);
-    void TakeModeOfTarget();
 
     std::string target_;
     std::string path_;

@@ -1,13 +1,30 @@
 #include "JetRowEncoding.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
-
-#include "JetTextEncoding.h"
 
 namespace kestrane::jet {
 
 namespace {
+
+// Jet 4 text is UCS-2 little-endian; each Latin-1 byte is the code point of
+// the same number. Text that has no NUL byte and is longer than two
+// characters takes the "compressed unicode" form instead, which halves its
+// size: the marker FF FE, then one byte per character (a 00 byte would
+// switch to two-byte characters). Readers take a value of two bytes or
+// fewer as plain UCS-2.
+void AppendJet4Text(Bytes& out, std::string_view latin1) {
+    const bool compressed = latin1.size() > 2 && latin1.find('\0') == std::string_view::npos;
+    if (compressed) {
+        out.push_back(0xFF);
+        out.push_back(0xFE);
+    }
+    for (char c : latin1) {
+        out.push_back(static_cast<std::uint8_t>(c));
+        if (!compressed) out.push_back(0x00);
+    }
+}
 
 bool IsNull(const Cell& cell) { return std::holds_alternative<std::monostate>(cell); }
 
@@ -38,10 +55,7 @@ std::vector<std::uint16_t> AppendVariableValues(Bytes& row, const ColumnLayout& 
         if (column.isFixed) continue;
         offsets.push_back(static_cast<std::uint16_t>(row.size()));
         const Cell& cell = cells[column.number];
-        if (const auto* text = std::get_if<std::string>(&cell)) {
-            const Bytes encoded = EncodeJet4Text(*text);
-            row.insert(row.end(), encoded.begin(), encoded.end());
-        }
+        if (const auto* text = std::get_if<std::string>(&cell)) AppendJet4Text(row, *text);
     }
     offsets.push_back(static_cast<std::uint16_t>(row.size()));
     return offsets;

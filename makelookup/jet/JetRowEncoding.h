@@ -7,7 +7,7 @@
 namespace kestrane::jet {
 
 // Encodes one row in the Jet 4 row format. The cells must already match
-// the layout's columns in number and type (see JetTableValidation.h).
+// the layout's columns in number and type.
 //
 // Row layout, offsets from the row's first byte:
 //   0       2 bytes  number of columns in the row

@@ -25,10 +25,10 @@ Bytes ColumnDescriptor(const ColumnPlacement& column) {
     AppendUint16(out, column.number);
     AppendUint16(out, column.variableIndex);
     AppendUint16(out, column.number);
-    AppendUint16(out, column.type == StoredType::Text ? kGeneralSortOrder : 0);
+    AppendUint16(out, column.type == ColumnType::Text ? kGeneralSortOrder : 0);
     AppendUint16(out, 0);
     out.push_back(static_cast<std::uint8_t>(kUpdatableFlag | (column.isFixed ? kFixedLengthFlag : 0)));
-    out.push_back(column.type == StoredType::Text ? kCompressedUnicodeFlag : 0);
+    out.push_back(column.type == ColumnType::Text ? kCompressedUnicodeFlag : 0);
     AppendUint32(out, 0);
     AppendUint16(out, column.fixedOffset);
     AppendUint16(out, column.declaredLength);
@@ -41,20 +41,20 @@ void AppendName(Bytes& out, const std::string& latin1) {
 }
 
 // Everything after the fixed header: descriptors, names, end marker.
-Bytes ColumnSection(const StoredTable& table, const ColumnLayout& layout) {
+Bytes ColumnSection(const Table& table, const ColumnLayout& layout) {
     Bytes out;
     for (const ColumnPlacement& column : layout.columns) {
         const Bytes descriptor = ColumnDescriptor(column);
         out.insert(out.end(), descriptor.begin(), descriptor.end());
     }
-    for (const StoredColumn& column : table.columns) AppendName(out, column.name);
+    for (const Column& column : table.columns) AppendName(out, column.name);
     AppendUint16(out, 0xFFFF);
     return out;
 }
 
 }  // namespace
 
-Page RenderTableDefinition(const StoredTable& table, const TableDefinitionFacts& facts) {
+Page RenderTableDefinition(const Table& table, const TableDefinitionFacts& facts) {
     const ColumnLayout layout = PlaceColumns(table.columns);
     const Bytes columns = ColumnSection(table, layout);
     const std::size_t used = kColumnsStart + columns.size();
@@ -69,8 +69,8 @@ Page RenderTableDefinition(const StoredTable& table, const TableDefinitionFacts&
     PutUint16(page, 0x02, static_cast<std::uint16_t>(kPageSize - used));
     PutUint32(page, 0x04, 0);
     PutUint32(page, 0x08, static_cast<std::uint32_t>(used - 8));
-    PutUint32(page, 0x10, facts.rowCount);
-    page[0x28] = table.isSystem ? kSystemTable : kUserTable;
+    PutUint32(page, 0x10, static_cast<std::uint32_t>(table.rows.size()));
+    page[0x28] = facts.isSystem ? kSystemTable : kUserTable;
     PutUint16(page, 0x29, columnCount);
     PutUint16(page, 0x2B, layout.variableCount);
     PutUint16(page, 0x2D, columnCount);

@@ -21,7 +21,7 @@
 //   0x37  4 bytes  row pointer of the usage map (page << 8 | row)
 //   0x3B  4 bytes  row pointer of the free-space map
 //   0x3F  one 25-byte descriptor per column:
-//           0   1 byte   column type (see StoredType)
+//           0   1 byte   column type (see ColumnType)
 //           1   4 bytes  zero
 //           5   2 bytes  column number
 //           7   2 bytes  variable-column index (offset-table position)
@@ -39,17 +39,17 @@
 #include <cstdint>
 
 #include "JetBytes.h"
-#include "JetStoredTable.h"
+#include "JetWriter.h"
 
 namespace kestrane::jet {
 
 struct TableDefinitionFacts {
-    std::uint32_t rowCount = 0;
+    bool isSystem = false;
     std::uint32_t usageMapPointer = 0;
     std::uint32_t freeSpaceMapPointer = 0;
 };
 
 // Throws std::runtime_error when the definition does not fit on one page.
-Page RenderTableDefinition(const StoredTable& table, const TableDefinitionFacts& facts);
+Page RenderTableDefinition(const Table& table, const TableDefinitionFacts& facts);
 
 }  // namespace kestrane::jet

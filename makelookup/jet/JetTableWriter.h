@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "JetDatabaseImage.h"
-#include "JetStoredTable.h"
+#include "JetWriter.h"
 
 namespace kestrane::jet {
 
@@ -20,8 +20,9 @@ struct TablePages {
 TablePages ReserveTablePages(DatabaseImage& image);
 
 // Appends the table's data pages (and bitmap pages, when its usage map
-// needs them) to image and fills in its reserved pages. Throws
-// std::runtime_error naming the table when a row is too large for a page.
-void WriteTable(DatabaseImage& image, const StoredTable& table, const TablePages& pages);
+// needs them) to image and fills in its reserved pages; isSystem marks the
+// catalog. Throws std::runtime_error naming the table and row when a text
+// is too long or a row too large for a page.
+void WriteTable(DatabaseImage& image, const Table& table, const TablePages& pages, bool isSystem = false);
 
 }  // namespace kestrane::jet

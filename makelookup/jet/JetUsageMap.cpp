@@ -1,5 +1,7 @@
 #include "JetUsageMap.h"
 
+#include <optional>
+
 namespace kestrane::jet {
 
 namespace {
@@ -23,25 +25,20 @@ Bytes InlineMap(std::span<const std::uint32_t> pages) {
     return map;
 }
 
-Page BitmapPage(std::span<const std::uint32_t> pages, std::size_t entry) {
+// The bitmap page of the reference map's entry; nothing when none of the
+// pages falls in the span that it describes.
+std::optional<Page> BitmapPage(std::span<const std::uint32_t> pages, std::size_t entry) {
     Page page{};
     page[0] = kBitmapPageType;
     page[1] = 0x01;
     const std::size_t first = entry * kBitmapPagePageSpan;
+    bool any = false;
     for (std::uint32_t number : pages) {
-        if (number >= first && number < first + kBitmapPagePageSpan) {
-            SetBit(page.data() + kBitmapPageHeaderSize, number - first);
-        }
+        if (number < first || number >= first + kBitmapPagePageSpan) continue;
+        SetBit(page.data() + kBitmapPageHeaderSize, number - first);
+        any = true;
     }
-    return page;
-}
-
-bool AnyPageIn(std::span<const std::uint32_t> pages, std::size_t entry) {
-    const std::size_t first = entry * kBitmapPagePageSpan;
-    for (std::uint32_t number : pages) {
-        if (number >= first && number < first + kBitmapPagePageSpan) return true;
-    }
-    return false;
+    return any ? std::optional(page) : std::nullopt;
 }
 
 Bytes ReferenceMap(std::span<const std::uint32_t> pages, DatabaseImage& image) {
@@ -49,8 +46,8 @@ Bytes ReferenceMap(std::span<const std::uint32_t> pages, DatabaseImage& image) {
     Bytes map;
     map.push_back(kReferenceMapType);
     for (std::size_t entry = 0; entry < entries; ++entry) {
-        const std::uint32_t bitmapPage = AnyPageIn(pages, entry) ? image.Append(BitmapPage(pages, entry)) : 0;
-        AppendUint32(map, bitmapPage);
+        const std::optional<Page> bitmap = BitmapPage(pages, entry);
+        AppendUint32(map, bitmap ? image.Append(*bitmap) : 0);
     }
     return map;
 }

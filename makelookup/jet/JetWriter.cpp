@@ -1,13 +1,9 @@
 #include "JetWriter.h"
 
-#include <stdexcept>
-
 #include "JetCatalog.h"
 #include "JetDatabaseImage.h"
 #include "JetFileOutput.h"
 #include "JetHeaderPage.h"
-#include "JetStoredTable.h"
-#include "JetTableValidation.h"
 #include "JetTableWriter.h"
 
 namespace kestrane::jet {
@@ -24,34 +20,27 @@ namespace {
 DatabaseImage RenderDatabase(const std::vector<Table>& tables) {
     DatabaseImage image;
     image.Append(RenderHeaderPage());
-    const TablePages catalogPages = ReserveTablePages(image);
-    if (catalogPages.definitionPage != kCatalogDefinitionPage) {
-        throw std::logic_error("the catalog definition must be on page 2");
-    }
+    const TablePages catalogPages = ReserveTablePages(image);  // its definition lands on page 2
 
     std::vector<CatalogEntry> entries{{kCatalogTableName, kCatalogDefinitionPage, true}};
     for (const Table& table : tables) {
         const TablePages pages = ReserveTablePages(image);
-        WriteTable(image, ToStoredTable(table), pages);
+        WriteTable(image, table, pages);
         entries.push_back({table.name, pages.definitionPage, false});
     }
 
-    const std::vector<Row> catalogRows = CatalogRows(entries);
-    WriteTable(image, CatalogTable(catalogRows), catalogPages);
+    WriteTable(image, CatalogTable(entries), catalogPages, true);
     return image;
 }
 
 }  // namespace
 
 void WriteJet4Database(const std::string& path, const std::vector<Table>& tables) {
-    // Malformed tables are refused before any file is made.
-    ValidateTables(tables);
     PendingDatabaseFile file(path);
-    file.Replace(RenderDatabase(tables).Pages());
+    WriteJet4Database(file, tables);
 }
 
 void WriteJet4Database(PendingDatabaseFile& file, const std::vector<Table>& tables) {
-    ValidateTables(tables);
     file.Replace(RenderDatabase(tables).Pages());
 }
 

@@ -15,7 +15,9 @@ namespace kestrane::jet {
 // Integer columns, NULLs included. Used to build lookup databases and test
 // fixtures.
 
-enum class ColumnType { Text, LongInteger };
+// Column types, by the codes that a table definition stores. LongBinary is
+// the catalog's own: its LvProp column, which is always NULL here.
+enum class ColumnType : std::uint8_t { LongInteger = 0x04, Text = 0x0A, LongBinary = 0x0B };
 
 struct Column {
     Column(std::string_view columnName, ColumnType columnType) : name(columnName), type(columnType) {}
@@ -39,8 +41,11 @@ struct Table {
     std::vector<Row> rows;
 };
 
-// Creates or replaces the file at path. Throws std::runtime_error with a
-// readable message when the tables are malformed or the file cannot be
+// Creates or replaces the file at path. The rows must have one cell per
+// column, of the column's type or NULL. Throws std::runtime_error with a
+// readable message that names the place (table, row, column) of a text
+// longer than 255 characters, of a row too large for a page or of columns
+// too many for one definition page, and the path when the file cannot be
 // written.
 void WriteJet4Database(const std::string& path, const std::vector<Table>& tables);
 // The same into a file made beforehand, for a caller that must know where

@@ -24,11 +24,15 @@ TEST(AsciiLetters, OnlyAsciiLettersIgnoreCase) {
     EXPECT_TRUE(AsciiCaseInsensitiveEqual()("vp2E", "VP2e"));
 }
 
-TEST(AsciiLetters, CompareFoldsToUpperCaseAndComparesUnsignedBytes) {
-    EXPECT_EQ(CompareIgnoringAsciiCase("dl", "DL"), 0);
-    EXPECT_LT(CompareIgnoringAsciiCase("D", "dl"), 0);
-    EXPECT_LT(CompareIgnoringAsciiCase("Z", "\xC4"), 0);  // bytes compare unsigned
-    EXPECT_GT(CompareIgnoringAsciiCase("b", "A"), 0);
+TEST(AsciiLetters, LessFoldsToUpperCaseAndComparesUnsignedBytes) {
+    EXPECT_FALSE(LessIgnoringAsciiCase("dl", "DL"));
+    EXPECT_FALSE(LessIgnoringAsciiCase("DL", "dl"));
+    EXPECT_TRUE(LessIgnoringAsciiCase("D", "dl"));
+    EXPECT_FALSE(LessIgnoringAsciiCase("dl", "D"));
+    EXPECT_TRUE(LessIgnoringAsciiCase("Z", "\xC4"));  // bytes compare unsigned
+    EXPECT_FALSE(LessIgnoringAsciiCase("\xC4", "Z"));
+    EXPECT_TRUE(LessIgnoringAsciiCase("A", "b"));
+    EXPECT_FALSE(LessIgnoringAsciiCase("b", "A"));
     EXPECT_TRUE(LessIgnoringAsciiCase("tx", "TXA"));
 
     // Folded to upper case, the bytes between the two alphabets come after

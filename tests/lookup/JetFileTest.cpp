@@ -12,7 +12,7 @@
 
 #include "DatabaseError.h"
 #include "FileLock.h"
-#include "LookupFileLoad.h"
+#include "IsolatedTableLoad.h"
 #include "LookupFixture.h"
 #include "LookupTables.h"
 
@@ -27,6 +27,20 @@ using testing::SomeCountries;
 using testing::TempDir;
 using testing::WriteLookup;
 using testing::WriteSomeLookup;
+
+// A database file read into memory, and the lock that keeps other
+// programs out of it while it is held.
+struct LoadedLookupFile {
+    std::shared_ptr<FileLock> lock;
+    std::vector<TableData> tables;
+};
+
+// Locks the file and reads its tables, as the lookup connection does.
+LoadedLookupFile LoadLookupFile(FileLockRegistry& locks, const std::string& path) {
+    LoadedLookupFile loaded{locks.Acquire(path), {}};
+    loaded.tables = LoadTablesIsolated(loaded.lock->Get(), path);
+    return loaded;
+}
 
 // Loads the file as a program of its own would.
 LoadedLookupFile Open(const std::string& path) {
@@ -74,6 +88,46 @@ TEST(JetFile, ValuesComeBackAsWritten) {
         EXPECT_EQ(table.At(row, 1), text);
         EXPECT_EQ(table.At(row, 2), number);
     }
+}
+
+// The text as UCS-2 code units, little-endian, as Jet stores text that it
+// does not compress.
+std::string Ucs2Of(const std::vector<std::uint16_t>& units) {
+    std::string bytes;
+    for (const std::uint16_t unit : units) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return bytes;
+}
+
+// Text is single bytes: a character beyond Latin-1 comes back as "?", and
+// so does each half of a surrogate pair.
+TEST(JetFile, CharactersBeyondLatin1BecomeQuestionMarks) {
+    const TempDir folder;
+    // Two characters are stored uncompressed; each placeholder is then
+    // replaced in the file by a code unit that Latin-1 cannot hold.
+    const std::vector<std::pair<std::vector<std::uint16_t>, std::string>> cases = {
+        {{0x20AC, 0x0035}, "?5"},  // euro sign
+        {{0xD83D, 0xDE00}, "??"},  // one character outside the first 65,536
+        {{0x00F6, 0x0100}, "\xF6?"},
+    };
+    jet::Table values{"Values", {{"Text", jet::ColumnType::Text}}, {}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        values.rows.push_back({std::string{static_cast<char>(0xA0 + i), static_cast<char>(0xB0 + i)}});
+    }
+    const std::string path = WriteLookup(folder, {values});
+    std::string bytes = ReadBytes(path);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto first = static_cast<std::uint16_t>(0xA0 + i);
+        const std::string placeholder = Ucs2Of({first, static_cast<std::uint16_t>(first + 0x10)});
+        const std::size_t at = bytes.find(placeholder, 4096);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes.find(placeholder, at + 1), std::string::npos) << "placeholder " << i << " is not unique";
+        bytes.replace(at, placeholder.size(), Ucs2Of(cases[i].first));
+    }
+    testing::WriteBytes(path, bytes);
+    const LoadedLookupFile loaded = Open(path);
+    const TableData& table = TableNamed(loaded, "Values");
+    ASSERT_EQ(table.RowCount(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(table.At(i, 0), cases[i].second) << i;
 }
 
 TEST(JetFile, ManyRowsAreAllReadAndFoundIgnoringCase) {

@@ -12,7 +12,7 @@
 
 #include "FileLock.h"
 #include "FuzzLookupTables.h"
-#include "LookupFileLoad.h"
+#include "IsolatedTableLoad.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const InputFile file(data, size);
     try {
         FileLockRegistry locks;
-        QueryLookupTables(LoadLookupFile(locks, file.Path()).tables);
+        QueryLookupTables(LoadTablesIsolated(locks.Acquire(file.Path())->Get(), file.Path()));
     } catch (const DatabaseError&) {
         // the expected answer to a damaged file
     }

@@ -8,14 +8,16 @@
 #include <iostream>
 
 #include "DatabaseError.h"
-#include "LookupFileLoad.h"
+#include "FileLock.h"
+#include "IsolatedTableLoad.h"
 
 int main(int argc, char** argv) {
     using namespace kestrane::lookup;
     if (argc != 2) return 2;
     try {
         FileLockRegistry locks;
-        const LoadedLookupFile loaded = LoadLookupFile(locks, argv[1]);
+        const std::shared_ptr<FileLock> lock = locks.Acquire(argv[1]);
+        LoadTablesIsolated(lock->Get(), argv[1]);
         std::cout << "opened\n";
         return 0;
     } catch (const DatabaseError& error) {

@@ -324,9 +324,9 @@ TEST_P(ExactCalls, WholeCallWinsOnlyWhereTheTableExists) {
 
 INSTANTIATE_TEST_SUITE_P(Calls, ExactCalls, ::testing::ValuesIn(kExactCases), kNamedByCall);
 
-TEST_F(ExactCalls, TablesTellWhetherTheDatabaseHasExact) {
-    EXPECT_TRUE(withExact.HasExactCalls());
-    EXPECT_FALSE(withoutExact.HasExactCalls());
+TEST_F(ExactCalls, OnlyTablesWithExactListExactCalls) {
+    EXPECT_EQ(withExact.ExactRows("KH6XYZ").size(), 1u);
+    EXPECT_TRUE(withoutExact.ExactRows("KH6XYZ").empty());
 }
 
 TEST_F(ExactCalls, CallsOutsideTheTableResolveAsBefore) {

@@ -88,7 +88,6 @@ TEST(LookupTables, RowsAreJoinedToTheFirstCountryRowOfTheirCid) {
     EXPECT_EQ(tables.AliasRows("E")[0]->name, "");  // a NULL name
     EXPECT_EQ(tables.AliasRowCount(), 5u);
     EXPECT_EQ(tables.CountryRowCount(), 6u);
-    EXPECT_FALSE(tables.HasExactCalls());
     EXPECT_TRUE(tables.ExactRows("A").empty());
 }
 
@@ -101,7 +100,6 @@ TEST(LookupTables, NamesAndColumnsIgnoreLetterCaseAndNameIsOptional) {
     ASSERT_EQ(tables.AliasRows("w").size(), 1u);
     EXPECT_EQ(tables.AliasRows("w")[0]->number, "291");
     EXPECT_EQ(tables.AliasRows("w")[0]->name, "");  // C_List has no Name
-    EXPECT_TRUE(tables.HasExactCalls());
     ASSERT_EQ(tables.ExactRows("kh6xyz").size(), 1u);
     EXPECT_EQ(tables.ExactRows("kh6xyz")[0]->number, "291");
 }

@@ -13,57 +13,20 @@
 namespace kestrane::jet {
 namespace {
 
-Table OneColumnTable(std::string name, ColumnType type, std::vector<Row> rows) {
-    return Table{std::move(name), {{"Value", type}}, std::move(rows)};
-}
-
-struct BadInputCase {
-    const char* label;
-    std::vector<Table> tables;
-    const char* messagePart;
-    friend void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.label; }
-};
-
-std::vector<BadInputCase> BadInputs() {
-    return {
-        {"EmptyTableName", {OneColumnTable("", ColumnType::Text, {})}, "1 to 64"},
-        {"LongTableName", {OneColumnTable(std::string(65, 'T'), ColumnType::Text, {})}, "1 to 64"},
-        {"DotInName", {OneColumnTable("a.b", ColumnType::Text, {})}, "does not allow"},
-        {"ControlCharacterInName", {OneColumnTable("a\nb", ColumnType::Text, {})}, "does not allow"},
-        {"SystemPrefix", {OneColumnTable("msysThing", ColumnType::Text, {})}, "reserved"},
-        {"DuplicateTable",
-         {OneColumnTable("Alias", ColumnType::Text, {}), OneColumnTable("ALIAS", ColumnType::Text, {})},
-         "twice"},
-        {"NoColumns", {Table{"T", {}, {}}}, "no columns"},
-        {"DuplicateColumn", {Table{"T", {{"pfx", ColumnType::Text}, {"PFX", ColumnType::Text}}, {}}}, "twice"},
-        {"TooFewCells", {Table{"T", {{"A", ColumnType::Text}, {"B", ColumnType::Text}}, {{std::string("a")}}}},
-         "1 cells for 2 columns"},
-        {"TooManyCells", {OneColumnTable("T", ColumnType::Text, {{std::string("a"), std::string("b")}})},
-         "2 cells for 1 columns"},
-        {"NumberInTextColumn", {OneColumnTable("T", ColumnType::Text, {{std::int32_t{1}}})}, "text or NULL"},
-        {"TextInLongColumn", {OneColumnTable("T", ColumnType::LongInteger, {{std::string("1")}})},
-         "number or NULL"},
-        {"TextTooLong", {OneColumnTable("T", ColumnType::Text, {{std::string(256, 'x')}})}, "255"},
-    };
-}
-
-class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
-
-TEST_P(BadInputTest, IsRefusedWithAMessageAndWritesNoFile) {
+// Jet declares a Text column 255 characters long: readers take no more.
+TEST(JetWriterValidation, TextLongerThan255IsRefusedNamingItsPlaceAndWritesNoFile) {
     testing::TempDir dir;
     const std::string path = dir.File("bad.mdb");
+    const Table table{"T", {{"Key", ColumnType::Text}, {"Value", ColumnType::Text}},
+                      {{std::string(255, 'x'), Cell{}}, {std::string("a"), std::string(256, 'x')}}};
     try {
-        WriteJet4Database(path, GetParam().tables);
+        WriteJet4Database(path, {table});
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().messagePart), std::string::npos) << error.what();
+        EXPECT_STREQ(error.what(), "table \"T\", row 2, column \"Value\": text longer than 255 characters");
     }
     EXPECT_FALSE(testing::FileExists(path));
-    EXPECT_FALSE(testing::FileExists(path + ".partial"));
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(BadInputs()),
-                         [](const auto& info) { return std::string(info.param.label); });
 
 std::vector<Column> DistinctColumns(int count) {
     std::vector<Column> columns;
