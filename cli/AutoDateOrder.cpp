@@ -12,20 +12,10 @@
 namespace kestrane::cli {
 namespace {
 
-std::string_view NameOf(DateOrder order) {
-    switch (order) {
-        case DateOrder::MMDDYY: return "MMDDYY";
-        case DateOrder::DDMMYY: return "DDMMYY";
-        case DateOrder::YYMMDD: return "YYMMDD";
-        case DateOrder::YYDDMM: return "YYDDMM";
-    }
-    return "?";
-}
-
 // "A and B", "A, B and C": the names in the order that --help lists them.
 std::string NameList(const std::vector<DateOrder>& orders) {
     std::vector<std::string_view> names;
-    for (const DateOrder order : orders) names.push_back(NameOf(order));
+    for (const DateOrder order : orders) names.push_back(DateOrderName(order));
     std::sort(names.begin(), names.end());
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -57,7 +47,7 @@ int ChooseDateOrderFromLog(const std::string& sourcePath, RunChoices& choices, s
     if (survey.bestDatedLines == 0) return Refuse(err, "no line of " + sourcePath + " has a date in any order");
     if (survey.best.size() > 1) return Refuse(err, "the dates fit " + NameList(survey.best));
     choices.dateOrder = survey.best.front();
-    err << "convert: date order " << NameOf(survey.best.front()) << ": " << survey.bestDatedLines << " of "
+    err << "convert: date order " << DateOrderName(survey.best.front()) << ": " << survey.bestDatedLines << " of "
         << survey.lines << " lines give a calendar date in it\n";
     return kExitOk;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "OutputCharset.h"
 
@@ -10,6 +11,12 @@ namespace kestrane {
 // Order of the three two-byte groups in the date column of a .TXT log.
 // The values are the item indexes of the date-order box.
 enum class DateOrder { MMDDYY = 0, DDMMYY = 1, YYMMDD = 2, YYDDMM = 3 };
+
+// The name of an order, as the window's list and the batch command spell it.
+constexpr std::string_view DateOrderName(DateOrder order) {
+    constexpr std::string_view kNames[] = {"MMDDYY", "DDMMYY", "YYMMDD", "YYDDMM"};
+    return kNames[static_cast<int>(order)];
+}
 
 // Column layout of a .TXT log. None appends no layout fields at all.
 enum class Layout { None, Ver306, Other };

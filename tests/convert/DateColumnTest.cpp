@@ -16,18 +16,8 @@ struct DateCase {
     const char* value;  // nullptr: the column is rejected
 };
 
-std::string OrderName(DateOrder order) {
-    switch (order) {
-        case DateOrder::MMDDYY: return "MMDDYY";
-        case DateOrder::DDMMYY: return "DDMMYY";
-        case DateOrder::YYMMDD: return "YYMMDD";
-        case DateOrder::YYDDMM: return "YYDDMM";
-    }
-    return "?";
-}
-
 void PrintTo(const DateCase& c, std::ostream* out) {
-    *out << ::testing::PrintToString(std::string(c.column)) << " in order " << OrderName(c.order);
+    *out << ::testing::PrintToString(std::string(c.column)) << " in order " << DateOrderName(c.order);
 }
 
 class QsoDate : public ::testing::TestWithParam<DateCase> {};
@@ -86,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"11/30/01", DateOrder::MMDDYY, "20011130"},
                       DateCase{"01-31-01", DateOrder::MMDDYY, "20010131"},
                       DateCase{"01-04-31", DateOrder::YYDDMM, nullptr}),
-    [](const auto& info) { return testing::TestNameOf(info.param.column) + "_" + OrderName(info.param.order); });
+    [](const auto& info) { return testing::TestNameOf(info.param.column) + "_" + std::string(DateOrderName(info.param.order)); });
 
 TEST(MonthDay, NulBeforeADigitStandsForAZeroToo) {
     EXPECT_EQ(MonthDayValue(std::string_view("\0" "8", 2), std::string_view("\0" "5", 2)), "0805");
