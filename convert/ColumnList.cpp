@@ -5,6 +5,8 @@ namespace {
 
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
+// Room for doubled-quote texts beyond this is not kept for the next line.
+constexpr std::size_t kKeptCapacity = 64 * 1024;
 
 bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= 32; }
 
@@ -13,60 +15,83 @@ std::size_t SkipBlanks(std::string_view text, std::size_t position) {
     return position;
 }
 
-// Reads a quoted column whose opening quote is at position; returns the
-// position after the closing quote.
-std::size_t ReadQuoted(std::string_view text, std::size_t position, std::string& value) {
-    ++position;
-    while (position < text.size()) {
-        const std::size_t quote = text.find(kQuote, position);
-        if (quote == std::string_view::npos) break;
-        value.append(text.substr(position, quote - position));
-        if (quote + 1 < text.size() && text[quote + 1] == kQuote) {
-            value.push_back(kQuote);
-            position = quote + 2;
-            continue;
-        }
-        return quote + 1;
-    }
-    if (position < text.size()) value.append(text.substr(position));
-    return text.size();
+std::size_t UnquotedEnd(std::string_view text, std::size_t position) {
+    while (position < text.size() && text[position] != kComma && !IsBlank(text[position])) ++position;
+    return position;
 }
 
-std::size_t ReadUnquoted(std::string_view text, std::size_t position, std::string& value) {
-    std::size_t end = position;
-    while (end < text.size() && text[end] != kComma && !IsBlank(text[end])) ++end;
-    value.append(text.substr(position, end - position));
-    return end;
+// The closing quote of the quoted column whose text starts at position: the
+// next quote that is not doubled, or npos when the column runs to the end.
+// doubled tells whether a doubled quote came first.
+std::size_t ClosingQuote(std::string_view text, std::size_t position, bool& doubled) {
+    doubled = false;
+    for (;;) {
+        const std::size_t quote = text.find(kQuote, position);
+        if (quote == std::string_view::npos || quote + 1 == text.size() || text[quote + 1] != kQuote) return quote;
+        doubled = true;
+        position = quote + 2;
+    }
 }
 
 }  // namespace
 
-std::string& ColumnList::AddColumn() {
-    // A long text's buffer is not kept for the next line: over many lines
-    // each column could otherwise keep the longest text it ever held.
-    constexpr std::size_t kKeptCapacity = 64 * 1024;
-    std::string* column = &uncounted_;
-    if (count_ < kKeptColumns) {
-        if (count_ == columns_.size()) columns_.emplace_back();
-        column = &columns_[count_];
-    }
+void ColumnList::AddColumn(std::string_view value) {
+    if (count_ < kKeptColumns) columns_[count_] = value;
     ++count_;
-    column->clear();
-    if (column->capacity() > kKeptCapacity) column->shrink_to_fit();
-    return *column;
+}
+
+// The text of a quoted column with doubled quotes, each pair made one quote.
+std::string_view ColumnList::Unquote(std::string_view text, std::size_t position) {
+    // Every such text of the line is shorter than the line: with this room
+    // the string never moves while columns point into it.
+    if (unquoted_.empty()) unquoted_.reserve(text.size());
+    const std::size_t start = unquoted_.size();
+    while (position < text.size()) {
+        const std::size_t quote = text.find(kQuote, position);
+        if (quote == std::string_view::npos) break;
+        unquoted_.append(text.substr(position, quote - position));
+        if (quote + 1 == text.size() || text[quote + 1] != kQuote) return std::string_view(unquoted_).substr(start);
+        unquoted_.push_back(kQuote);
+        position = quote + 2;
+    }
+    if (position < text.size()) unquoted_.append(text.substr(position));
+    return std::string_view(unquoted_).substr(start);
+}
+
+// Adds the quoted column whose opening quote is at position; returns the
+// position after its closing quote.
+std::size_t ColumnList::ReadQuoted(std::string_view text, std::size_t position) {
+    const std::size_t first = position + 1;
+    bool doubled = false;
+    const std::size_t quote = ClosingQuote(text, first, doubled);
+    const std::size_t end = quote == std::string_view::npos ? text.size() : quote + 1;
+    if (!doubled) {
+        AddColumn(text.substr(first, (quote == std::string_view::npos ? text.size() : quote) - first));
+    } else if (count_ < kKeptColumns) {
+        AddColumn(Unquote(text, first));
+    } else {
+        AddColumn({});  // counted only
+    }
+    return end;
 }
 
 void ColumnList::Split(std::string_view line) {
     count_ = 0;
+    if (unquoted_.capacity() > kKeptCapacity) std::string().swap(unquoted_);
+    unquoted_.clear();
     const std::string_view text = line.substr(0, line.find('\0'));
     std::size_t position = SkipBlanks(text, 0);
     while (position < text.size()) {
-        std::string& value = AddColumn();
-        position = text[position] == kQuote ? ReadQuoted(text, position, value)
-                                            : ReadUnquoted(text, position, value);
+        if (text[position] == kQuote) {
+            position = ReadQuoted(text, position);
+        } else {
+            const std::size_t end = UnquotedEnd(text, position);
+            AddColumn(text.substr(position, end - position));
+            position = end;
+        }
         position = SkipBlanks(text, position);
         if (position < text.size() && text[position] == kComma) {
-            if (position == text.size() - 1) AddColumn();
+            if (position == text.size() - 1) AddColumn({});
             position = SkipBlanks(text, position + 1);
         }
     }

@@ -94,16 +94,16 @@ void AppendTextFields(std::string& record, std::string_view source, const auto& 
     for (const TextField& field : fields) AppendField(record, field.tag, TextValue(source, field.span));
 }
 
-void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber, std::string& record) {
+void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber) {
     const std::optional<std::string> qsoDate =
         QsoDateValue(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
     const std::optional<std::string> timeOn = qsoDate ? AdifTimeValue(Field(source, kTimeOn)) : std::nullopt;
-    const std::string call(TextValue(source, kCall));
+    const std::string_view call = TextValue(source, kCall);
     if (!timeOn || call.empty()) {
         sink.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return;
     }
-    sink.BeginRecord(record);
+    std::string& record = sink.BeginRecord();
     record.append("<qso_date:8>").append(*qsoDate);
     AppendField(record, "<time_on:", *timeOn);
     AppendField(record, "<call:", call);
@@ -131,7 +131,6 @@ void ConvertFixedLog(RecordSink& sink) {
     records.Read(fileHeader.data(), fileHeader.size());
 
     std::array<char, kRecordSize> buffer{};
-    std::string record;
     std::int32_t recordNumber = 0;
     // Records run to the end of the stream, not to a size taken first:
     // a pipe has no size, and for a file the two agree.
@@ -140,7 +139,7 @@ void ConvertFixedLog(RecordSink& sink) {
         buffer.fill('\0');
         if (records.Read(buffer.data(), buffer.size()) == 0) break;
         ++recordNumber;
-        ConvertRecord(sink, std::string_view(buffer.data(), buffer.size()), recordNumber, record);
+        ConvertRecord(sink, std::string_view(buffer.data(), buffer.size()), recordNumber);
     }
 }
 

@@ -1,31 +1,51 @@
 #include "OutputFile.h"
 
+#include <utility>
+
 namespace kestrane {
+namespace {
+
+// Room for the full buffer and the record that fills it, so that the
+// buffer does not grow while it is used as it is meant to be.
+constexpr std::size_t kBufferRoom = 2 * OutputFile::kBufferSize;
+// A record far beyond the usual leaves the buffer larger than this; its
+// memory is given back once the record is written.
+constexpr std::size_t kKeptCapacity = 4 * OutputFile::kBufferSize;
+
+}  // namespace
+
+std::string& OutputFile::StartRecord() {
+    buffer_.resize(ended_);
+    if (mode_ == WriteMode::Buffered && buffer_.capacity() < kBufferRoom) buffer_.reserve(kBufferRoom);
+    return buffer_;
+}
+
+void OutputFile::EndRecord() {
+    ended_ = buffer_.size();
+    if (mode_ == WriteMode::RecordByRecord || ended_ >= kBufferSize) WriteEnded();
+}
 
 void OutputFile::Write(std::string_view bytes) {
-    if (mode_ == WriteMode::RecordByRecord) {
-        file_.Write(bytes);
-        return;
-    }
-    if (buffer_.size() + bytes.size() > kBufferSize) Flush();
-    if (bytes.size() >= kBufferSize) {
-        file_.Write(bytes);
-        return;
-    }
-    buffer_.reserve(kBufferSize);
-    buffer_.append(bytes);
+    StartRecord().append(bytes);
+    EndRecord();
 }
 
-void OutputFile::Flush() {
-    if (buffer_.empty()) return;
-    // Taken out first: after a failed write, which may have written part
-    // of them, the bytes are not offered again.
-    std::string pending;
-    pending.swap(buffer_);
-    file_.Write(pending);
-    pending.clear();
-    buffer_.swap(pending);  // keeps the allocation for the next round
+void OutputFile::WriteEnded() {
+    const std::size_t bytes = std::exchange(ended_, 0);
+    if (bytes == 0) return;
+    // Taken out even when the write fails: after a failed write, which may
+    // have written part of them, the bytes are not offered again.
+    try {
+        file_.Write(std::string_view(buffer_.data(), bytes));
+    } catch (...) {
+        buffer_.erase(0, bytes);
+        throw;
+    }
+    buffer_.erase(0, bytes);
+    if (buffer_.empty() && buffer_.capacity() > kKeptCapacity) std::string().swap(buffer_);
 }
+
+void OutputFile::Flush() { WriteEnded(); }
 
 void OutputFile::Close() {
     Flush();
@@ -49,6 +69,7 @@ void OutputFile::FlushAndCloseQuietly() noexcept {
 
 void OutputFile::DropAndClose() noexcept {
     buffer_.clear();
+    ended_ = 0;
     try {
         file_.Close();
     } catch (...) {

@@ -11,9 +11,8 @@ std::string ProblemLog::Path() const { return startDir_ + "/KSTR.ERR"; }
 
 void ProblemLog::LogProblem(std::string_view text) {
     if (!errStream_) errStream_.emplace(SystemFile::CreateExclusive(Path()), writeMode_);
-    std::string line(text);
-    line.append("\r\n");
-    errStream_->Write(line);
+    errStream_->StartRecord().append(text).append("\r\n");
+    errStream_->EndRecord();
     ++problemCount_;
 }
 

@@ -14,27 +14,32 @@ void RecordSink::RemoveOldOutput() const {
     if (!choices_.outputToStandardOutput) RemoveFileIfPresent(choices_.outputPath);
 }
 
-void RecordSink::WriteHeader(std::string_view version) { WriteOutput(AdifHeader(version, services_.supportAddress)); }
+void RecordSink::WriteHeader(std::string_view version) { Output().Write(AdifHeader(version, services_.supportAddress)); }
 
-void RecordSink::BeginRecord(std::string& record) const {
-    record.clear();
+std::string& RecordSink::BeginRecord() {
+    std::string& record = Output().StartRecord();
     AppendField(record, "<station_callsign:", choices_.operatorCall);
+    return record;
 }
 
-std::string RecordSink::AppendDxcc(std::string& record, const DxccLookup& found) {
+DxccLookup RecordSink::LookupDxcc(std::string_view call) {
+    call_.assign(call);
+    return services_.resolver.LookupDxcc(call_);
+}
+
+void RecordSink::AppendDxcc(std::string& record, const DxccLookup& found) {
     if (!found.problem.empty()) {
         LogProblem(found.problem);
         record.append("<DXCC:0>");
-        return found.number;
+        return;
     }
     AppendField(record, "<DXCC:", found.number);
-    return found.number;
 }
 
 void RecordSink::WriteRecord(std::string& record) {
     ThrowIfStopRequested();
     record.append(kRecordEnd);
-    WriteOutput(record);
+    Output().EndRecord();
     ++recordsWritten_;
     services_.observer.RecordWritten(recordsWritten_);
 }
@@ -44,14 +49,14 @@ void RecordSink::LogProblem(std::string_view text) {
     services_.problems.LogProblem(text);
 }
 
-void RecordSink::WriteOutput(std::string_view text) {
+OutputFile& RecordSink::Output() {
     if (!output_) {
         SystemFile file = choices_.outputToStandardOutput ? SystemFile::StandardOutput()
                                                           : SystemFile::CreateExclusive(choices_.outputPath);
         output_.emplace(std::move(file), services_.writeMode);
         if (!choices_.outputToStandardOutput) services_.observer.OutputCreated(choices_.outputPath);
     }
-    output_->Write(text);
+    return *output_;
 }
 
 void RecordSink::CloseOutput() { OutputFile::CloseAndForget(output_); }

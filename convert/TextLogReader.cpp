@@ -42,8 +42,8 @@ std::size_t ColumnsNeeded(Layout layout, bool statesLoaded) {
 }
 
 // An "L" in the QSL-sent column means the card was requested; ADIF says R.
-void AppendQslSent(std::string& record, const std::string& column) {
-    if (UpperAscii(column) == "L") {
+void AppendQslSent(std::string& record, std::string_view column) {
+    if (column.size() == 1 && UpperAsciiByte(column.front()) == 'L') {
         record.append("<QSL_SENT:1>R");
     } else {
         AppendField(record, "<QSL_SENT:", column);
@@ -56,9 +56,9 @@ void AppendColumnFields(std::string& record, const ColumnList& columns, const au
 
 // The time off is no key of the contact: a value that is no time is kept as
 // logged rather than costing the record.
-void AppendTimeOff(std::string& record, const std::string& column) {
+void AppendTimeOff(std::string& record, std::string_view column) {
     const std::optional<std::string> time = AdifTimeValue(column);
-    AppendField(record, "<TIME_OFF:", time ? std::string_view(*time) : std::string_view(column));
+    AppendField(record, "<TIME_OFF:", time ? std::string_view(*time) : column);
 }
 
 void AppendOtherFields(std::string& record, const ColumnList& columns) {
@@ -83,11 +83,6 @@ void AppendVer306Fields(std::string& record, const ColumnList& columns, std::str
     AppendField(record, "<PFX:", columns[18]);
 }
 
-struct RecordBuffers {
-    std::string record;
-    std::string scratch;
-};
-
 // The date and time of a line that is a contact: enough columns, a
 // calendar date, a time of day or none, and a call.
 struct ContactStart {
@@ -105,24 +100,23 @@ std::optional<ContactStart> CheckContact(const ColumnList& columns, std::size_t 
 }
 
 void ConvertLine(RecordSink& sink, const RunChoices& choices, const ColumnList& columns, const ContactStart& start,
-                 RecordBuffers& buffers) {
-    std::string& record = buffers.record;
-    sink.BeginRecord(record);
+                 std::string& scratch) {
+    std::string& record = sink.BeginRecord();
     record.append("<QSO_DATE:8>").append(start.qsoDate);
     AppendField(record, "<TIME_ON:", start.timeOn);
     const DxccLookup found = sink.LookupDxcc(columns[2]);
     AppendField(record, "<CALL:", columns[2]);
-    const std::string number = sink.AppendDxcc(record, found);
+    sink.AppendDxcc(record, found);
     AppendColumnFields(record, columns, kFieldsBeforeFrequency);
     AppendFrequencyField(record, columns[kFrequencyColumn]);
     AppendColumnFields(record, columns, kFieldsAfterFrequency);
     if (choices.layout == Layout::Other) {
         AppendOtherFields(record, columns);
     } else if (choices.layout == Layout::Ver306) {
-        AppendVer306Fields(record, columns, buffers.scratch);
+        AppendVer306Fields(record, columns, scratch);
     }
     if (const StateFieldSource* states = sink.States()) {
-        states->AppendStateField(record, number, columns[kStateKeyColumn]);
+        states->AppendStateField(record, found.number, columns[kStateKeyColumn]);
     }
     sink.WriteRecord(record);
 }
@@ -143,18 +137,19 @@ void ConvertTextLog(RecordSink& sink) {
     TextLineReader lines(source);
     ColumnList columns;
     const std::size_t needed = ColumnsNeeded(choices.layout, sink.States() != nullptr);
-    std::string line;
-    RecordBuffers buffers;
+    std::string scratch;
+    std::string problem;
     do {
-        if (const std::size_t length = lines.ReadLine(line); length > line.size()) {
-            sink.LogProblem(OverlongLineProblem(line, length));
+        const SourceLine line = lines.ReadLine();
+        if (line.TooLong()) {
+            sink.LogProblem(OverlongLineProblem(line.text, line.length));
             continue;
         }
-        columns.Split(line);
+        columns.Split(line.text);
         if (const std::optional<ContactStart> start = CheckContact(columns, needed, *choices.dateOrder)) {
-            ConvertLine(sink, choices, columns, *start, buffers);
+            ConvertLine(sink, choices, columns, *start, scratch);
         } else {
-            sink.LogProblem("Bad input record : " + line);
+            sink.LogProblem(problem.assign("Bad input record : ").append(line.text));
         }
     } while (!lines.AtEnd());
 }

@@ -13,7 +13,7 @@ std::vector<std::string> Split(std::string_view line) {
     ColumnList columns;
     columns.Split(line);
     std::vector<std::string> result;
-    for (std::size_t i = 0; i < columns.size(); ++i) result.push_back(columns[i]);
+    for (std::size_t i = 0; i < columns.size(); ++i) result.emplace_back(columns[i]);
     return result;
 }
 

@@ -20,10 +20,8 @@ std::vector<std::string> ReadAllLines(const std::string& bytes) {
     SystemFile source = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
     TextLineReader reader(source);
     std::vector<std::string> lines;
-    std::string line;
     do {
-        reader.ReadLine(line);
-        lines.push_back(line);
+        lines.emplace_back(reader.ReadLine().text);
     } while (!reader.AtEnd());
     return lines;
 }
