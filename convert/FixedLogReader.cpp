@@ -90,7 +90,7 @@ std::string_view TextValue(std::string_view record, FieldSpan span) {
     return TrimControlAndBlanks(value);
 }
 
-void AppendTextFields(std::string& record, std::string_view source, const auto& fields) {
+void AppendTextFields(ByteBuffer& record, std::string_view source, const auto& fields) {
     for (const TextField& field : fields) AppendField(record, field.tag, TextValue(source, field.span));
 }
 
@@ -103,8 +103,9 @@ void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recor
         sink.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return;
     }
-    std::string& record = sink.BeginRecord();
-    record.append("<qso_date:8>").append(*qsoDate);
+    ByteBuffer& record = sink.BeginRecord();
+    record.Append("<qso_date:8>");
+    record.Append(*qsoDate);
     AppendField(record, "<time_on:", *timeOn);
     AppendField(record, "<call:", call);
     sink.AppendDxcc(record, sink.LookupDxcc(call));

@@ -14,19 +14,19 @@ constexpr std::size_t kKeptCapacity = 4 * OutputFile::kBufferSize;
 
 }  // namespace
 
-std::string& OutputFile::StartRecord() {
-    buffer_.resize(ended_);
-    if (mode_ == WriteMode::Buffered && buffer_.capacity() < kBufferRoom) buffer_.reserve(kBufferRoom);
+ByteBuffer& OutputFile::StartRecord() {
+    buffer_.Truncate(ended_);
+    if (mode_ == WriteMode::Buffered) buffer_.Reserve(kBufferRoom);
     return buffer_;
 }
 
 void OutputFile::EndRecord() {
-    ended_ = buffer_.size();
+    ended_ = buffer_.Size();
     if (mode_ == WriteMode::RecordByRecord || ended_ >= kBufferSize) WriteEnded();
 }
 
 void OutputFile::Write(std::string_view bytes) {
-    StartRecord().append(bytes);
+    StartRecord().Append(bytes);
     EndRecord();
 }
 
@@ -36,13 +36,13 @@ void OutputFile::WriteEnded() {
     // Taken out even when the write fails: after a failed write, which may
     // have written part of them, the bytes are not offered again.
     try {
-        file_.Write(std::string_view(buffer_.data(), bytes));
+        file_.Write(buffer_.View().substr(0, bytes));
     } catch (...) {
-        buffer_.erase(0, bytes);
+        buffer_.DropFront(bytes);
         throw;
     }
-    buffer_.erase(0, bytes);
-    if (buffer_.empty() && buffer_.capacity() > kKeptCapacity) std::string().swap(buffer_);
+    buffer_.DropFront(bytes);
+    if (buffer_.Empty() && buffer_.Capacity() > kKeptCapacity) buffer_.Release();
 }
 
 void OutputFile::Flush() { WriteEnded(); }
@@ -68,7 +68,7 @@ void OutputFile::FlushAndCloseQuietly() noexcept {
 }
 
 void OutputFile::DropAndClose() noexcept {
-    buffer_.clear();
+    buffer_.Truncate(0);
     ended_ = 0;
     try {
         file_.Close();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ByteBuffer.h"
 #include "SystemFile.h"
 
 namespace kestrane {
@@ -38,7 +39,7 @@ public:
     // Drops the bytes of a record that was started and not ended, and
     // returns the buffer, to append the next record to. Only appending is
     // allowed, until EndRecord.
-    std::string& StartRecord();
+    ByteBuffer& StartRecord();
     void EndRecord();
     // One whole record of these bytes.
     void Write(std::string_view bytes);
@@ -66,7 +67,7 @@ private:
 
     SystemFile file_;
     WriteMode mode_;
-    std::string buffer_;
+    ByteBuffer buffer_;
     std::size_t ended_ = 0;  // the leading bytes of buffer_ that form whole records
 };
 

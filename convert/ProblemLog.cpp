@@ -11,7 +11,9 @@ std::string ProblemLog::Path() const { return startDir_ + "/KSTR.ERR"; }
 
 void ProblemLog::LogProblem(std::string_view text) {
     if (!errStream_) errStream_.emplace(SystemFile::CreateExclusive(Path()), writeMode_);
-    errStream_->StartRecord().append(text).append("\r\n");
+    ByteBuffer& line = errStream_->StartRecord();
+    line.Append(text);
+    line.Append("\r\n");
     errStream_->EndRecord();
     ++problemCount_;
 }

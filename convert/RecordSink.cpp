@@ -16,8 +16,8 @@ void RecordSink::RemoveOldOutput() const {
 
 void RecordSink::WriteHeader(std::string_view version) { Output().Write(AdifHeader(version, services_.supportAddress)); }
 
-std::string& RecordSink::BeginRecord() {
-    std::string& record = Output().StartRecord();
+ByteBuffer& RecordSink::BeginRecord() {
+    ByteBuffer& record = Output().StartRecord();
     AppendField(record, "<station_callsign:", choices_.operatorCall);
     return record;
 }
@@ -27,18 +27,18 @@ DxccLookup RecordSink::LookupDxcc(std::string_view call) {
     return services_.resolver.LookupDxcc(call_);
 }
 
-void RecordSink::AppendDxcc(std::string& record, const DxccLookup& found) {
+void RecordSink::AppendDxcc(ByteBuffer& record, const DxccLookup& found) {
     if (!found.problem.empty()) {
         LogProblem(found.problem);
-        record.append("<DXCC:0>");
+        record.Append("<DXCC:0>");
         return;
     }
     AppendField(record, "<DXCC:", found.number);
 }
 
-void RecordSink::WriteRecord(std::string& record) {
+void RecordSink::WriteRecord(ByteBuffer& record) {
     ThrowIfStopRequested();
-    record.append(kRecordEnd);
+    record.Append(kRecordEnd);
     Output().EndRecord();
     ++recordsWritten_;
     services_.observer.RecordWritten(recordsWritten_);

@@ -45,15 +45,15 @@ public:
     // Starts a record with the station call sign field and returns it, to
     // append the other fields to in place (only appending). The record is
     // built right in the output's buffer.
-    std::string& BeginRecord();
+    ByteBuffer& BeginRecord();
     DxccLookup LookupDxcc(std::string_view call);
     // Appends the DXCC field for what the resolver found; a problem goes to
     // the problem file.
-    void AppendDxcc(std::string& record, const DxccLookup& found);
+    void AppendDxcc(ByteBuffer& record, const DxccLookup& found);
     // Ends record, the one BeginRecord returned, writes it and shows the
     // new count. This and LogProblem, called once for every record, end the
     // run with RunInterrupted when a signal asked it to stop (StopRequest.h).
-    void WriteRecord(std::string& record);
+    void WriteRecord(ByteBuffer& record);
     void LogProblem(std::string_view text);
 
     std::int32_t RecordsWritten() const { return recordsWritten_; }

@@ -42,26 +42,26 @@ std::size_t ColumnsNeeded(Layout layout, bool statesLoaded) {
 }
 
 // An "L" in the QSL-sent column means the card was requested; ADIF says R.
-void AppendQslSent(std::string& record, std::string_view column) {
+void AppendQslSent(ByteBuffer& record, std::string_view column) {
     if (column.size() == 1 && UpperAsciiByte(column.front()) == 'L') {
-        record.append("<QSL_SENT:1>R");
+        record.Append("<QSL_SENT:1>R");
     } else {
         AppendField(record, "<QSL_SENT:", column);
     }
 }
 
-void AppendColumnFields(std::string& record, const ColumnList& columns, const auto& fields) {
+void AppendColumnFields(ByteBuffer& record, const ColumnList& columns, const auto& fields) {
     for (const ColumnField& field : fields) AppendField(record, field.tag, columns[field.column]);
 }
 
 // The time off is no key of the contact: a value that is no time is kept as
 // logged rather than costing the record.
-void AppendTimeOff(std::string& record, std::string_view column) {
+void AppendTimeOff(ByteBuffer& record, std::string_view column) {
     const std::optional<std::string> time = AdifTimeValue(column);
     AppendField(record, "<TIME_OFF:", time ? std::string_view(*time) : column);
 }
 
-void AppendOtherFields(std::string& record, const ColumnList& columns) {
+void AppendOtherFields(ByteBuffer& record, const ColumnList& columns) {
     AppendField(record, "<COMMENT:", columns[10]);
     AppendField(record, "<NOTES:", columns[11]);
     AppendTimeOff(record, columns[16]);
@@ -71,7 +71,7 @@ void AppendOtherFields(std::string& record, const ColumnList& columns) {
 }
 
 // scratch is reused from line to line to spare an allocation per record.
-void AppendVer306Fields(std::string& record, const ColumnList& columns, std::string& scratch) {
+void AppendVer306Fields(ByteBuffer& record, const ColumnList& columns, std::string& scratch) {
     AppendField(record, "<QTH:", columns[10]);
     scratch.assign(columns[12]).append(" ").append(columns[13]);
     AppendField(record, "<ADDRESS:", TrimControlAndBlanks(scratch));
@@ -101,8 +101,9 @@ std::optional<ContactStart> CheckContact(const ColumnList& columns, std::size_t 
 
 void ConvertLine(RecordSink& sink, const RunChoices& choices, const ColumnList& columns, const ContactStart& start,
                  std::string& scratch) {
-    std::string& record = sink.BeginRecord();
-    record.append("<QSO_DATE:8>").append(start.qsoDate);
+    ByteBuffer& record = sink.BeginRecord();
+    record.Append("<QSO_DATE:8>");
+    record.Append(start.qsoDate);
     AppendField(record, "<TIME_ON:", start.timeOn);
     const DxccLookup found = sink.LookupDxcc(columns[2]);
     AppendField(record, "<CALL:", columns[2]);
