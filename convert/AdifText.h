@@ -1,7 +1,6 @@
 #pragma once
 
 #include <charconv>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,16 +17,15 @@ inline constexpr std::string_view kRecordEnd = "<EOR>\r\n";
 // growth of the record for the whole field: it runs some twenty times for
 // every record.
 inline void AppendField(ByteBuffer& record, std::string_view tagOpening, std::string_view value) {
-    char digits[24];
-    const std::size_t digitCount =
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value.size()).ptr - digits);
+    std::size_t digitCount = 1;
+    for (std::size_t rest = value.size(); rest >= 10; rest /= 10) ++digitCount;
     char* out = record.Extend(tagOpening.size() + digitCount + 1 + value.size());
-    std::memcpy(out, tagOpening.data(), tagOpening.size());
+    CopyBytes(out, tagOpening.data(), tagOpening.size());
     out += tagOpening.size();
-    std::memcpy(out, digits, digitCount);
+    std::to_chars(out, out + digitCount, value.size());
     out += digitCount;
     *out++ = '>';
-    if (!value.empty()) std::memcpy(out, value.data(), value.size());
+    CopyBytes(out, value.data(), value.size());
 }
 
 // The two header lines; version is "1.0" for .DAT runs and "2.0" for .TXT runs.

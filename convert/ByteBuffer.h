@@ -1,11 +1,39 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 namespace kestrane {
+
+// Copies count bytes between places that do not overlap. Runs of up to 16
+// bytes, as nearly every field of a record is, take two overlapping moves
+// instead of a call to memcpy, which costs more than such a copy itself.
+inline void CopyBytes(char* to, const char* from, std::size_t count) {
+    if (count > 16) {
+        std::memcpy(to, from, count);
+    } else if (count >= 8) {
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + count - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + count - 8, &tail, 8);
+    } else if (count >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + count - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + count - 4, &tail, 4);
+    } else if (count > 0) {
+        to[0] = from[0];
+        to[count / 2] = from[count / 2];
+        to[count - 1] = from[count - 1];
+    }
+}
 
 // Bytes that grow at their end, for building output text in place. A
 // record is built from some sixty short pieces; the appends here are inline
@@ -28,9 +56,7 @@ public:
         size_ += count;
         return start;
     }
-    void Append(std::string_view bytes) {
-        if (!bytes.empty()) std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
-    }
+    void Append(std::string_view bytes) { CopyBytes(Extend(bytes.size()), bytes.data(), bytes.size()); }
     void Append(char byte) { *Extend(1) = byte; }
 
     std::string_view View() const { return {data_.get(), size_}; }

@@ -1,5 +1,8 @@
 #include "ColumnList.h"
 
+#include <algorithm>
+#include <array>
+
 namespace kestrane {
 namespace {
 
@@ -8,26 +11,48 @@ constexpr char kComma = ',';
 // Room for doubled-quote texts beyond this is not kept for the next line.
 constexpr std::size_t kKeptCapacity = 64 * 1024;
 
-bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= 32; }
+// What a byte means to the splitter. One look-up per byte: a line is
+// scanned byte by byte, and its columns are too short for a library search
+// to pay for its call.
+enum class ByteKind : unsigned char { Text, Blank, Comma };
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (std::size_t c = 1; c <= 32; ++c) kinds[c] = ByteKind::Blank;
+    kinds[static_cast<unsigned char>(kComma)] = ByteKind::Comma;
+    return kinds;
+}();
+
+ByteKind KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t position) {
-    while (position < text.size() && IsBlank(text[position])) ++position;
+    while (position < text.size() && KindOf(text[position]) == ByteKind::Blank) ++position;
     return position;
 }
 
+// A double quote is text inside an unquoted column.
 std::size_t UnquotedEnd(std::string_view text, std::size_t position) {
-    while (position < text.size() && text[position] != kComma && !IsBlank(text[position])) ++position;
+    while (position < text.size()) {
+        const ByteKind kind = KindOf(text[position]);
+        if (kind == ByteKind::Blank || kind == ByteKind::Comma) break;
+        ++position;
+    }
     return position;
+}
+
+// The next double quote from position on, or text.size().
+std::size_t NextQuote(std::string_view text, std::size_t position) {
+    return std::min(text.find(kQuote, position), text.size());
 }
 
 // The closing quote of the quoted column whose text starts at position: the
-// next quote that is not doubled, or npos when the column runs to the end.
-// doubled tells whether a doubled quote came first.
+// next quote that is not doubled, or text.size() when the column runs to
+// the end. doubled tells whether a doubled quote came first.
 std::size_t ClosingQuote(std::string_view text, std::size_t position, bool& doubled) {
     doubled = false;
     for (;;) {
-        const std::size_t quote = text.find(kQuote, position);
-        if (quote == std::string_view::npos || quote + 1 == text.size() || text[quote + 1] != kQuote) return quote;
+        const std::size_t quote = NextQuote(text, position);
+        if (quote + 1 >= text.size() || text[quote + 1] != kQuote) return quote;
         doubled = true;
         position = quote + 2;
     }
@@ -47,14 +72,12 @@ std::string_view ColumnList::Unquote(std::string_view text, std::size_t position
     if (unquoted_.empty()) unquoted_.reserve(text.size());
     const std::size_t start = unquoted_.size();
     while (position < text.size()) {
-        const std::size_t quote = text.find(kQuote, position);
-        if (quote == std::string_view::npos) break;
+        const std::size_t quote = NextQuote(text, position);
         unquoted_.append(text.substr(position, quote - position));
-        if (quote + 1 == text.size() || text[quote + 1] != kQuote) return std::string_view(unquoted_).substr(start);
+        if (quote + 1 >= text.size() || text[quote + 1] != kQuote) break;
         unquoted_.push_back(kQuote);
         position = quote + 2;
     }
-    if (position < text.size()) unquoted_.append(text.substr(position));
     return std::string_view(unquoted_).substr(start);
 }
 
@@ -64,15 +87,14 @@ std::size_t ColumnList::ReadQuoted(std::string_view text, std::size_t position) 
     const std::size_t first = position + 1;
     bool doubled = false;
     const std::size_t quote = ClosingQuote(text, first, doubled);
-    const std::size_t end = quote == std::string_view::npos ? text.size() : quote + 1;
     if (!doubled) {
-        AddColumn(text.substr(first, (quote == std::string_view::npos ? text.size() : quote) - first));
+        AddColumn(text.substr(first, quote - first));
     } else if (count_ < kKeptColumns) {
         AddColumn(Unquote(text, first));
     } else {
         AddColumn({});  // counted only
     }
-    return end;
+    return std::min(quote + 1, text.size());
 }
 
 void ColumnList::Split(std::string_view line) {

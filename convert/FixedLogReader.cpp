@@ -9,7 +9,6 @@
 #include "AdifText.h"
 #include "AsciiLetters.h"
 #include "BufferedSource.h"
-#include "ByteText.h"
 #include "Frequency.h"
 #include "MonthDay.h"
 #include "QsoTime.h"
@@ -78,16 +77,23 @@ std::string_view FullMode(std::string_view mode) {
     return mode;
 }
 
+bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
 std::string_view Field(std::string_view record, FieldSpan span) { return record.substr(span.first - 1, span.width); }
 
 // A text field holds its value, then NUL bytes where the log ended it, and
 // after them whatever the record held before: stale bytes that are no part
 // of the value. Blanks and control bytes around the value go as well.
 std::string_view TextValue(std::string_view record, FieldSpan span) {
-    std::string_view value = Field(record, span);
-    while (!value.empty() && static_cast<unsigned char>(value.front()) <= 32) value.remove_prefix(1);
-    value = value.substr(0, value.find('\0'));
-    return TrimControlAndBlanks(value);
+    const std::string_view field = Field(record, span);
+    // One pass over the few bytes of the field: a call to a library search
+    // costs more than such a field.
+    std::size_t first = 0;
+    while (first < field.size() && IsControlOrBlank(field[first])) ++first;
+    std::size_t end = first;
+    while (end < field.size() && field[end] != '\0') ++end;
+    while (end > first && IsControlOrBlank(field[end - 1])) --end;
+    return field.substr(first, end - first);
 }
 
 void AppendTextFields(ByteBuffer& record, std::string_view source, const auto& fields) {
