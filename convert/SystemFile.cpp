@@ -136,9 +136,13 @@ SystemFile SystemFile::CreateExclusive(const std::string& path) {
     if (const char* wrong = NotARegularFile(info)) ThrowWrongKind("Cannot create file", path, wrong);
     SetBlocking(fd);
     // Truncate only after the lock is ours, so a file that another program
-    // holds is never emptied under it.
+    // holds is never emptied under it. A file that is empty already is left
+    // alone: on ext4 emptying even an empty file makes its close write out
+    // every byte written since, which for a big log costs the run a fifth of
+    // a second at its end.
     file.LockOrThrow(LOCK_EX, "Cannot create file");
-    if (::ftruncate(fd, 0) != 0) ThrowSystemError("Cannot create file", path, errno);
+    if (::fstat(fd, &info) != 0) ThrowSystemError("Cannot create file", path, errno);
+    if (info.st_size != 0 && ::ftruncate(fd, 0) != 0) ThrowSystemError("Cannot create file", path, errno);
     return file;
 }
 
