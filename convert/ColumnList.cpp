@@ -25,18 +25,14 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
 
 ByteKind KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
 
-std::size_t SkipBlanks(std::string_view text, std::size_t position) {
-    while (position < text.size() && KindOf(text[position]) == ByteKind::Blank) ++position;
+const char* SkipBlanks(const char* position, const char* end) {
+    while (position != end && KindOf(*position) == ByteKind::Blank) ++position;
     return position;
 }
 
 // A double quote is text inside an unquoted column.
-std::size_t UnquotedEnd(std::string_view text, std::size_t position) {
-    while (position < text.size()) {
-        const ByteKind kind = KindOf(text[position]);
-        if (kind == ByteKind::Blank || kind == ByteKind::Comma) break;
-        ++position;
-    }
+const char* UnquotedEnd(const char* position, const char* end) {
+    while (position != end && KindOf(*position) == ByteKind::Text) ++position;
     return position;
 }
 
@@ -81,10 +77,10 @@ std::string_view ColumnList::Unquote(std::string_view text, std::size_t position
     return std::string_view(unquoted_).substr(start);
 }
 
-// Adds the quoted column whose opening quote is at position; returns the
-// position after its closing quote.
-std::size_t ColumnList::ReadQuoted(std::string_view text, std::size_t position) {
-    const std::size_t first = position + 1;
+// Adds the quoted column whose opening quote is at opening; returns where
+// reading goes on, after its closing quote.
+const char* ColumnList::ReadQuoted(std::string_view text, const char* opening) {
+    const std::size_t first = static_cast<std::size_t>(opening - text.data()) + 1;
     bool doubled = false;
     const std::size_t quote = ClosingQuote(text, first, doubled);
     if (!doubled) {
@@ -94,7 +90,7 @@ std::size_t ColumnList::ReadQuoted(std::string_view text, std::size_t position) 
     } else {
         AddColumn({});  // counted only
     }
-    return std::min(quote + 1, text.size());
+    return text.data() + std::min(quote + 1, text.size());
 }
 
 void ColumnList::Split(std::string_view line) {
@@ -102,20 +98,20 @@ void ColumnList::Split(std::string_view line) {
     if (unquoted_.capacity() > kKeptCapacity) std::string().swap(unquoted_);
     unquoted_.clear();
     const std::string_view text = line.substr(0, line.find('\0'));
-    std::size_t position = SkipBlanks(text, 0);
-    while (position < text.size()) {
-        if (text[position] == kQuote) {
+    const char* const end = text.data() + text.size();
+    const char* position = SkipBlanks(text.data(), end);
+    while (position != end) {
+        if (*position == kQuote) {
             position = ReadQuoted(text, position);
         } else {
-            const std::size_t end = UnquotedEnd(text, position);
-            AddColumn(text.substr(position, end - position));
-            position = end;
+            const char* const start = position;
+            position = UnquotedEnd(position, end);
+            AddColumn(std::string_view(start, static_cast<std::size_t>(position - start)));
         }
-        position = SkipBlanks(text, position);
-        if (position < text.size() && text[position] == kComma) {
-            if (position == text.size() - 1) AddColumn({});
-            position = SkipBlanks(text, position + 1);
-        }
+        position = SkipBlanks(position, end);
+        if (position == end || *position != kComma) continue;
+        if (++position == end) AddColumn({});
+        position = SkipBlanks(position, end);
     }
 }
 

@@ -40,7 +40,7 @@ public:
     std::string_view operator[](std::size_t index) const { return columns_[index]; }
 
 private:
-    std::size_t ReadQuoted(std::string_view text, std::size_t position);
+    const char* ReadQuoted(std::string_view text, const char* opening);
     std::string_view Unquote(std::string_view text, std::size_t position);
     void AddColumn(std::string_view value);
 
