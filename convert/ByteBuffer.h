@@ -8,6 +8,18 @@
 
 namespace kestrane {
 
+// Copies count bytes, from sizeof(Word) to 2 * sizeof(Word), as two words
+// that overlap in the middle.
+template <typename Word>
+void CopyHeadAndTail(char* to, const char* from, std::size_t count) {
+    Word head;
+    Word tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies count bytes between places that do not overlap. Runs of up to 16
 // bytes, as nearly every field of a record is, take two overlapping moves
 // instead of a call to memcpy, which costs more than such a copy itself.
@@ -15,19 +27,9 @@ inline void CopyBytes(char* to, const char* from, std::size_t count) {
     if (count > 16) {
         std::memcpy(to, from, count);
     } else if (count >= 8) {
-        std::uint64_t head;
-        std::uint64_t tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + count - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + count - 8, &tail, 8);
+        CopyHeadAndTail<std::uint64_t>(to, from, count);
     } else if (count >= 4) {
-        std::uint32_t head;
-        std::uint32_t tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + count - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + count - 4, &tail, 4);
+        CopyHeadAndTail<std::uint32_t>(to, from, count);
     } else if (count > 0) {
         to[0] = from[0];
         to[count / 2] = from[count / 2];

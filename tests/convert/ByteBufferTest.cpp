@@ -25,6 +25,20 @@ TEST(ByteBuffer, GrowingKeepsEveryByteInOrder) {
     EXPECT_GE(buffer.Capacity(), buffer.Size());
 }
 
+// Every length up to past the short-copy paths, with bytes that all differ,
+// so that a piece copied to the wrong place or left out shows.
+TEST(ByteBuffer, AppendCopiesEveryLengthExactly) {
+    std::string source;
+    for (int i = 0; i < 40; ++i) source.push_back(static_cast<char>('A' + i));
+    for (std::size_t length = 0; length <= source.size(); ++length) {
+        ByteBuffer buffer;
+        buffer.Append("<");
+        buffer.Append(std::string_view(source).substr(0, length));
+        buffer.Append(">");
+        EXPECT_EQ(buffer.View(), "<" + source.substr(0, length) + ">") << length;
+    }
+}
+
 TEST(ByteBuffer, ExtendHandsOutTheNewBytesAtTheEnd) {
     ByteBuffer buffer;
     buffer.Append("head:");
