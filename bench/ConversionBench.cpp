@@ -1,11 +1,11 @@
-// Throughput of both readers against the write floor: the same output
-// written by a bare loop of one write() per record. Prints records per
-// second for each and their ratio.
+// Throughput of both readers, with a resolver that answers at once, against
+// two floors on the same files: the batch command's buffered writing
+// against the physical floor (reading the source and writing as many bytes
+// in 64 KiB blocks), and the window's one write per record against the
+// write floor (the same records, one write() each). Prints records per
+// second for each and their ratio, the median of the alternated runs.
 //
-//   conversion_bench [RECORDS]     (default 1,000,000)
-
-#include <fcntl.h>
-#include <unistd.h>
+//   conversion_bench [RECORDS [RUNS]]     (default 1,000,000 records, 3 runs)
 
 #include <algorithm>
 #include <chrono>
@@ -14,17 +14,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Conversion.h"
+#include "PhysicalFloor.h"
 #include "WriteFloor.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRepeats = 5;
 
 class FixedAnswer : public kestrane::CountryResolver {
 public:
@@ -74,33 +73,72 @@ double Seconds(const std::function<void()>& run) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void Report(const char* name, int records, const std::string& source, const std::string& output,
-            kestrane::Conversion& conversion, kestrane::RunChoices choices) {
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Pair {
+    double converted;
+    double floor;
+};
+
+// Runs the conversion and its floor in turn, so that both meet the same
+// disk and cache weather, and gives the median of each.
+Pair Alternate(int runs, const std::function<void()>& convert, const std::function<double()>& floor) {
+    std::vector<double> converted;
+    std::vector<double> floors;
+    for (int i = 0; i < runs; ++i) {
+        converted.push_back(Seconds(convert));
+        floors.push_back(floor());
+    }
+    return {Median(converted), Median(floors)};
+}
+
+void Print(const char* name, const char* writer, const char* floorName, int records, Pair times) {
+    std::printf("%-5s %-7s %9d records  convert %10.0f rec/s (%.3f s)  %-14s %.3f s  ratio %.2f\n", name, writer,
+                records, records / times.converted, times.converted, floorName, times.floor,
+                times.converted / times.floor);
+}
+
+struct Bench {
+    std::string startDir;
+    int records;
+    int runs;
+};
+
+void Report(const Bench& bench, const char* name, const std::string& source, const std::string& output,
+            kestrane::RunChoices choices) {
+    FixedAnswer resolver;
+    SilentObserver observer;
     choices.sourcePath = source;
     choices.outputPath = output;
-    conversion.Start(choices);
+    const std::string floorOutput = output + ".floor";
+    using kestrane::WriteMode;
+    kestrane::Conversion batch(bench.startDir, resolver, observer, "bench@example.org", WriteMode::Buffered);
+    kestrane::Conversion window(bench.startDir, resolver, observer, "bench@example.org", WriteMode::RecordByRecord);
+    batch.Start(choices);
+    const std::int64_t outputBytes = kestrane::bench::FileBytes(output);
+    Print(name, "batch", "physical floor", bench.records,
+          Alternate(
+              bench.runs, [&] { batch.Start(choices); },
+              [&] { return kestrane::bench::PhysicalFloorSeconds(source, outputBytes, floorOutput); }));
     const std::vector<std::string> written = kestrane::bench::SplitRecords(output);
-    // Alternate the two so that both meet the same disk and cache weather.
-    double converted = 1e30;
-    double floor = 1e30;
-    for (int i = 0; i < kRepeats; ++i) {
-        converted = std::min(converted, Seconds([&] { conversion.Start(choices); }));
-        floor = std::min(floor, kestrane::bench::WriteFloorSeconds(output + ".floor", written));
-    }
-    std::printf("%-5s %9d records  convert %10.0f rec/s (%.3f s)  floor %10.0f rec/s (%.3f s)  ratio %.2f\n",
-                name, records, records / converted, converted, written.size() / floor, floor, converted / floor);
+    Print(name, "window", "write floor", bench.records,
+          Alternate(
+              bench.runs, [&] { window.Start(choices); },
+              [&] { return kestrane::bench::WriteFloorSeconds(floorOutput, written); }));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int records = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "kestrane-bench";
     std::filesystem::create_directories(work);
+    const Bench bench{work.string(), records, runs};
 
-    FixedAnswer resolver;
-    SilentObserver observer;
-    kestrane::Conversion conversion(work.string(), resolver, observer, "bench@example.org");
     kestrane::RunChoices choices;
     choices.operatorCall = "N0CALL";
     choices.dateOrder = kestrane::DateOrder::MMDDYY;
@@ -110,8 +148,8 @@ int main(int argc, char** argv) {
     const std::string fixed = (work / "bench.dat").string();
     WriteTextLog(text, records);
     WriteFixedLog(fixed, records);
-    Report(".TXT", records, text, (work / "bench-txt.adi").string(), conversion, choices);
-    Report(".DAT", records, fixed, (work / "bench-dat.adi").string(), conversion, choices);
+    Report(bench, ".TXT", text, (work / "bench-txt.adi").string(), choices);
+    Report(bench, ".DAT", fixed, (work / "bench-dat.adi").string(), choices);
     std::filesystem::remove_all(work);
     return 0;
 }

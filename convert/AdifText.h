@@ -1,7 +1,10 @@
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <string_view>
+
+#include "ByteBuffer.h"
 
 namespace kestrane {
 
@@ -10,8 +13,20 @@ namespace kestrane {
 inline constexpr std::string_view kRecordEnd = "<EOR>\r\n";
 
 // Appends one field. tagOpening is the tag up to and including the colon,
-// e.g. "<CALL:", in the letter case the reader writes it.
-void AppendField(std::string& record, std::string_view tagOpening, std::string_view value);
+// e.g. "<CALL:", in the letter case the reader writes it. Inline, with one
+// growth of the record for the whole field: it runs some twenty times for
+// every record.
+inline void AppendField(ByteBuffer& record, std::string_view tagOpening, std::string_view value) {
+    std::size_t digitCount = 1;
+    for (std::size_t rest = value.size(); rest >= 10; rest /= 10) ++digitCount;
+    char* out = record.Extend(tagOpening.size() + digitCount + 1 + value.size());
+    CopyBytes(out, tagOpening.data(), tagOpening.size());
+    out += tagOpening.size();
+    std::to_chars(out, out + digitCount, value.size());
+    out += digitCount;
+    *out++ = '>';
+    CopyBytes(out, value.data(), value.size());
+}
 
 // The two header lines; version is "1.0" for .DAT runs and "2.0" for .TXT runs.
 std::string AdifHeader(std::string_view version, std::string_view supportAddress);

@@ -7,7 +7,9 @@ namespace kestrane {
 std::string_view TrimControlAndBlanks(std::string_view text) { return Trim(text, IsControlOrBlank); }
 
 std::optional<int> ParseYearGroup(std::string_view group) {
-    if (const auto nul = group.find('\0'); nul != std::string_view::npos) group = group.substr(0, nul);
+    std::size_t end = 0;
+    while (end < group.size() && group[end] != '\0') ++end;
+    group = group.substr(0, end);
     std::size_t i = 0;
     while (i < group.size() && group[i] == ' ') ++i;
     bool negative = false;

@@ -1,75 +1,117 @@
 #include "ColumnList.h"
 
-#include "Trim.h"
+#include <algorithm>
+#include <array>
 
 namespace kestrane {
 namespace {
 
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
+// Room for doubled-quote texts beyond this is not kept for the next line.
+constexpr std::size_t kKeptCapacity = 64 * 1024;
 
-bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= 32; }
+// What a byte means to the splitter. One look-up per byte: a line is
+// scanned byte by byte, and its columns are too short for a library search
+// to pay for its call.
+enum class ByteKind : unsigned char { Text, Blank, Comma };
 
-std::size_t SkipBlanks(std::string_view text, std::size_t position) {
-    return text.size() - TrimStart(text.substr(position), IsBlank).size();
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (std::size_t c = 1; c <= 32; ++c) kinds[c] = ByteKind::Blank;
+    kinds[static_cast<unsigned char>(kComma)] = ByteKind::Comma;
+    return kinds;
+}();
+
+ByteKind KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
+
+const char* SkipBlanks(const char* position, const char* end) {
+    while (position != end && KindOf(*position) == ByteKind::Blank) ++position;
+    return position;
 }
 
-// Reads a quoted column whose opening quote is at position; returns the
-// position after the closing quote.
-std::size_t ReadQuoted(std::string_view text, std::size_t position, std::string& value) {
-    ++position;
-    while (position < text.size()) {
-        const std::size_t quote = text.find(kQuote, position);
-        if (quote == std::string_view::npos) break;
-        value.append(text.substr(position, quote - position));
-        if (quote + 1 < text.size() && text[quote + 1] == kQuote) {
-            value.push_back(kQuote);
-            position = quote + 2;
-            continue;
-        }
-        return quote + 1;
+// A double quote is text inside an unquoted column.
+const char* UnquotedEnd(const char* position, const char* end) {
+    while (position != end && KindOf(*position) == ByteKind::Text) ++position;
+    return position;
+}
+
+// The next double quote from position on, or text.size().
+std::size_t NextQuote(std::string_view text, std::size_t position) {
+    return std::min(text.find(kQuote, position), text.size());
+}
+
+// The closing quote of the quoted column whose text starts at position: the
+// next quote that is not doubled, or text.size() when the column runs to
+// the end. doubled tells whether a doubled quote came first.
+std::size_t ClosingQuote(std::string_view text, std::size_t position, bool& doubled) {
+    doubled = false;
+    for (;;) {
+        const std::size_t quote = NextQuote(text, position);
+        if (quote + 1 >= text.size() || text[quote + 1] != kQuote) return quote;
+        doubled = true;
+        position = quote + 2;
     }
-    if (position < text.size()) value.append(text.substr(position));
-    return text.size();
-}
-
-std::size_t ReadUnquoted(std::string_view text, std::size_t position, std::string& value) {
-    std::size_t end = position;
-    while (end < text.size() && text[end] != kComma && !IsBlank(text[end])) ++end;
-    value.append(text.substr(position, end - position));
-    return end;
 }
 
 }  // namespace
 
-std::string& ColumnList::AddColumn() {
-    // A long text's buffer is not kept for the next line: over many lines
-    // each column could otherwise keep the longest text it ever held.
-    constexpr std::size_t kKeptCapacity = 64 * 1024;
-    std::string* column = &uncounted_;
-    if (count_ < kKeptColumns) {
-        if (count_ == columns_.size()) columns_.emplace_back();
-        column = &columns_[count_];
-    }
+void ColumnList::AddColumn(std::string_view value) {
+    if (count_ < kKeptColumns) columns_[count_] = value;
     ++count_;
-    column->clear();
-    if (column->capacity() > kKeptCapacity) column->shrink_to_fit();
-    return *column;
+}
+
+// The text of a quoted column with doubled quotes, each pair made one quote.
+std::string_view ColumnList::Unquote(std::string_view text, std::size_t position) {
+    // Every such text of the line is shorter than the line: with this room
+    // the string never moves while columns point into it.
+    if (unquoted_.empty()) unquoted_.reserve(text.size());
+    const std::size_t start = unquoted_.size();
+    while (position < text.size()) {
+        const std::size_t quote = NextQuote(text, position);
+        unquoted_.append(text.substr(position, quote - position));
+        if (quote + 1 >= text.size() || text[quote + 1] != kQuote) break;
+        unquoted_.push_back(kQuote);
+        position = quote + 2;
+    }
+    return std::string_view(unquoted_).substr(start);
+}
+
+// Adds the quoted column whose opening quote is at opening; returns where
+// reading goes on, after its closing quote.
+const char* ColumnList::ReadQuoted(std::string_view text, const char* opening) {
+    const std::size_t first = static_cast<std::size_t>(opening - text.data()) + 1;
+    bool doubled = false;
+    const std::size_t quote = ClosingQuote(text, first, doubled);
+    if (!doubled) {
+        AddColumn(text.substr(first, quote - first));
+    } else if (count_ < kKeptColumns) {
+        AddColumn(Unquote(text, first));
+    } else {
+        AddColumn({});  // counted only
+    }
+    return text.data() + std::min(quote + 1, text.size());
 }
 
 void ColumnList::Split(std::string_view line) {
     count_ = 0;
+    if (unquoted_.capacity() > kKeptCapacity) std::string().swap(unquoted_);
+    unquoted_.clear();
     const std::string_view text = line.substr(0, line.find('\0'));
-    std::size_t position = SkipBlanks(text, 0);
-    while (position < text.size()) {
-        std::string& value = AddColumn();
-        position = text[position] == kQuote ? ReadQuoted(text, position, value)
-                                            : ReadUnquoted(text, position, value);
-        position = SkipBlanks(text, position);
-        if (position < text.size() && text[position] == kComma) {
-            if (position == text.size() - 1) AddColumn();
-            position = SkipBlanks(text, position + 1);
+    const char* const end = text.data() + text.size();
+    const char* position = SkipBlanks(text.data(), end);
+    while (position != end) {
+        if (*position == kQuote) {
+            position = ReadQuoted(text, position);
+        } else {
+            const char* const start = position;
+            position = UnquotedEnd(position, end);
+            AddColumn(std::string_view(start, static_cast<std::size_t>(position - start)));
         }
+        position = SkipBlanks(position, end);
+        if (position == end || *position != kComma) continue;
+        if (++position == end) AddColumn({});
+        position = SkipBlanks(position, end);
     }
 }
 

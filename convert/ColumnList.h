@@ -1,14 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestrane {
 
 // The columns of one comma-separated line. The list is reused from line to
-// line so that a run does not allocate per column.
+// line so that a run does not allocate per line or per column.
 //
 // Splitting rule:
 // - blanks are the bytes 1 to 32; the text ends at its first NUL;
@@ -21,9 +21,13 @@ namespace kestrane {
 // So blanks around commas vanish, an unquoted Joe Smith is two columns, and
 // text right after a closing quote is a column of its own.
 //
+// A column is a view of the line that was split, except one with doubled
+// quotes, whose text the list keeps itself: the columns stay valid while
+// that line does and until the next Split.
+//
 // Memory stays bounded whatever the line: columns past kKeptColumns (far
-// more than any layout reads) are counted but not kept, and a column that
-// once held a long text gives its memory back when it is reused.
+// more than any layout reads) are counted but not kept, and the room for
+// doubled-quote texts that a long line needed is given back afterwards.
 class ColumnList {
 public:
     static constexpr std::size_t kKeptColumns = 64;
@@ -33,14 +37,19 @@ public:
     // Every column of the line, kept or not.
     std::size_t size() const { return count_; }
     // index < min(size(), kKeptColumns).
-    const std::string& operator[](std::size_t index) const { return columns_[index]; }
+    std::string_view operator[](std::size_t index) const { return columns_[index]; }
 
 private:
-    std::string& AddColumn();
+    const char* ReadQuoted(std::string_view text, const char* opening);
+    std::string_view Unquote(std::string_view text, std::size_t position);
+    void AddColumn(std::string_view value);
 
-    std::vector<std::string> columns_;
-    std::string uncounted_;  // the text of a column that is not kept
+    std::array<std::string_view, kKeptColumns> columns_{};
     std::size_t count_ = 0;
+    // The texts of this line's columns with doubled quotes, back to back.
+    // Reserved for the whole line before the first goes in, so it never
+    // moves while columns point into it.
+    std::string unquoted_;
 };
 
 }  // namespace kestrane

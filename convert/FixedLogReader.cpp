@@ -9,7 +9,6 @@
 #include "AdifText.h"
 #include "AsciiLetters.h"
 #include "BufferedSource.h"
-#include "ByteText.h"
 #include "Frequency.h"
 #include "MonthDay.h"
 #include "QsoTime.h"
@@ -79,32 +78,41 @@ std::string_view FullMode(std::string_view mode) {
     return mode;
 }
 
+bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
 std::string_view Field(std::string_view record, FieldSpan span) { return record.substr(span.first - 1, span.width); }
 
 // A text field holds its value, then NUL bytes where the log ended it, and
 // after them whatever the record held before: stale bytes that are no part
 // of the value. Blanks and control bytes around the value go as well.
 std::string_view TextValue(std::string_view record, FieldSpan span) {
-    std::string_view value = TrimStart(Field(record, span), IsControlOrBlank);
-    value = value.substr(0, value.find('\0'));
-    return TrimEnd(value, IsControlOrBlank);
+    const std::string_view field = Field(record, span);
+    // One pass over the few bytes of the field: a call to a library search
+    // costs more than such a field.
+    std::size_t first = 0;
+    while (first < field.size() && IsControlOrBlank(field[first])) ++first;
+    std::size_t end = first;
+    while (end < field.size() && field[end] != '\0') ++end;
+    while (end > first && IsControlOrBlank(field[end - 1])) --end;
+    return field.substr(first, end - first);
 }
 
-void AppendTextFields(std::string& record, std::string_view source, const auto& fields) {
+void AppendTextFields(ByteBuffer& record, std::string_view source, const auto& fields) {
     for (const TextField& field : fields) AppendField(record, field.tag, TextValue(source, field.span));
 }
 
-void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber, std::string& record) {
+void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber) {
     const std::optional<std::string> qsoDate =
         QsoDateFromGroups(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
     const std::optional<std::string> timeOn = qsoDate ? AdifTimeValue(Field(source, kTimeOn)) : std::nullopt;
-    const std::string call(TextValue(source, kCall));
+    const std::string_view call = TextValue(source, kCall);
     if (!timeOn || call.empty()) {
         sink.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return;
     }
-    sink.BeginRecord(record);
-    record.append("<qso_date:8>").append(*qsoDate);
+    ByteBuffer& record = sink.BeginRecord();
+    record.Append("<qso_date:8>");
+    record.Append(*qsoDate);
     AppendField(record, "<time_on:", *timeOn);
     AppendField(record, "<call:", call);
     sink.AppendDxcc(record, sink.LookupDxcc(call));
@@ -131,7 +139,6 @@ void ConvertFixedLog(RecordSink& sink) {
     records.Read(fileHeader.data(), fileHeader.size());
 
     std::array<char, kRecordSize> buffer{};
-    std::string record;
     std::int32_t recordNumber = 0;
     // Records run to the end of the stream, not to a size taken first:
     // a pipe has no size, and for a file the two agree.
@@ -140,7 +147,7 @@ void ConvertFixedLog(RecordSink& sink) {
         buffer.fill('\0');
         if (records.Read(buffer.data(), buffer.size()) == 0) break;
         ++recordNumber;
-        ConvertRecord(sink, std::string_view(buffer.data(), buffer.size()), recordNumber, record);
+        ConvertRecord(sink, std::string_view(buffer.data(), buffer.size()), recordNumber);
     }
 }
 

@@ -18,9 +18,9 @@ bool HasDecimalComma(std::string_view value) {
 
 }  // namespace
 
-void AppendFrequencyField(std::string& record, std::string_view value) {
+void AppendFrequencyField(ByteBuffer& record, std::string_view value) {
     AppendField(record, "<FREQ:", value);
-    if (HasDecimalComma(value)) record[record.size() - value.size() + value.find(',')] = '.';
+    if (HasDecimalComma(value)) record.Data()[record.Size() - value.size() + value.find(',')] = '.';
 }
 
 }  // namespace kestrane

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "ByteBuffer.h"
 
 namespace kestrane {
 
@@ -9,6 +10,6 @@ namespace kestrane {
 // decimal comma ("14,025"), which importers read as 14 MHz or refuse; a
 // value of digits, one comma and digits gets a point instead. Every other
 // value is written as the log holds it.
-void AppendFrequencyField(std::string& record, std::string_view value);
+void AppendFrequencyField(ByteBuffer& record, std::string_view value);
 
 }  // namespace kestrane

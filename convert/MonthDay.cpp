@@ -1,5 +1,7 @@
 #include "MonthDay.h"
 
+#include <charconv>
+
 #include "ByteText.h"
 
 namespace kestrane {
@@ -15,9 +17,10 @@ std::optional<int> TwoDigitGroup(std::string_view group) {
     return (first - '0') * 10 + (group[1] - '0');
 }
 
-void AppendTwoDigits(std::string& text, int value) {
-    text.push_back(static_cast<char>('0' + value / 10));
-    text.push_back(static_cast<char>('0' + value % 10));
+char* PutTwoDigits(char* text, int value) {
+    text[0] = static_cast<char>('0' + value / 10);
+    text[1] = static_cast<char>('0' + value % 10);
+    return text + 2;
 }
 
 struct MonthAndDay {
@@ -32,12 +35,7 @@ std::optional<MonthAndDay> ReadMonthDay(std::string_view month, std::string_view
     return MonthAndDay{*m, *d};
 }
 
-std::string MonthDayText(MonthAndDay date) {
-    std::string value;
-    AppendTwoDigits(value, date.month);
-    AppendTwoDigits(value, date.day);
-    return value;
-}
+char* PutMonthDay(char* text, MonthAndDay date) { return PutTwoDigits(PutTwoDigits(text, date.month), date.day); }
 
 }  // namespace
 
@@ -57,7 +55,8 @@ int DaysInMonth(int year, int month) {
 std::optional<std::string> MonthDayValue(std::string_view month, std::string_view day) {
     const std::optional<MonthAndDay> date = ReadMonthDay(month, day);
     if (!date) return std::nullopt;
-    return MonthDayText(*date);
+    char text[4];
+    return std::string(text, PutMonthDay(text, *date));
 }
 
 std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_view month, std::string_view day) {
@@ -67,7 +66,10 @@ std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_
     if (!date) return std::nullopt;
     const int fullYear = FourDigitYear(*yearGroup);
     if (date->day > DaysInMonth(fullYear, date->month)) return std::nullopt;
-    return std::to_string(fullYear).append(MonthDayText(*date));
+    // Built in place: every converted contact has a date.
+    char text[16];
+    char* end = std::to_chars(text, text + sizeof text - 4, fullYear).ptr;
+    return std::string(text, PutMonthDay(end, *date));
 }
 
 }  // namespace kestrane

@@ -1,31 +1,51 @@
 #include "OutputFile.h"
 
+#include <utility>
+
 namespace kestrane {
+namespace {
+
+// Room for the full buffer and the record that fills it, so that the
+// buffer does not grow while it is used as it is meant to be.
+constexpr std::size_t kBufferRoom = 2 * OutputFile::kBufferSize;
+// A record far beyond the usual leaves the buffer larger than this; its
+// memory is given back once the record is written.
+constexpr std::size_t kKeptCapacity = 4 * OutputFile::kBufferSize;
+
+}  // namespace
+
+ByteBuffer& OutputFile::StartRecord() {
+    buffer_.Truncate(ended_);
+    if (mode_ == WriteMode::Buffered) buffer_.Reserve(kBufferRoom);
+    return buffer_;
+}
+
+void OutputFile::EndRecord() {
+    ended_ = buffer_.Size();
+    if (mode_ == WriteMode::RecordByRecord || ended_ >= kBufferSize) WriteEnded();
+}
 
 void OutputFile::Write(std::string_view bytes) {
-    if (mode_ == WriteMode::RecordByRecord) {
-        file_.Write(bytes);
-        return;
-    }
-    if (buffer_.size() + bytes.size() > kBufferSize) Flush();
-    if (bytes.size() >= kBufferSize) {
-        file_.Write(bytes);
-        return;
-    }
-    buffer_.reserve(kBufferSize);
-    buffer_.append(bytes);
+    StartRecord().Append(bytes);
+    EndRecord();
 }
 
-void OutputFile::Flush() {
-    if (buffer_.empty()) return;
-    // Taken out first: after a failed write, which may have written part
-    // of them, the bytes are not offered again.
-    std::string pending;
-    pending.swap(buffer_);
-    file_.Write(pending);
-    pending.clear();
-    buffer_.swap(pending);  // keeps the allocation for the next round
+void OutputFile::WriteEnded() {
+    const std::size_t bytes = std::exchange(ended_, 0);
+    if (bytes == 0) return;
+    // Taken out even when the write fails: after a failed write, which may
+    // have written part of them, the bytes are not offered again.
+    try {
+        file_.Write(buffer_.View().substr(0, bytes));
+    } catch (...) {
+        buffer_.DropFront(bytes);
+        throw;
+    }
+    buffer_.DropFront(bytes);
+    if (buffer_.Empty() && buffer_.Capacity() > kKeptCapacity) buffer_.Release();
 }
+
+void OutputFile::Flush() { WriteEnded(); }
 
 void OutputFile::Close() {
     Flush();
@@ -48,7 +68,8 @@ void OutputFile::FlushAndCloseQuietly() noexcept {
 }
 
 void OutputFile::DropAndClose() noexcept {
-    buffer_.clear();
+    buffer_.Truncate(0);
+    ended_ = 0;
     try {
         file_.Close();
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ByteBuffer.h"
 #include "SystemFile.h"
 
 namespace kestrane {
@@ -15,10 +16,13 @@ namespace kestrane {
 // gathers them in a large buffer, which spares a system call per record.
 enum class WriteMode { RecordByRecord, Buffered };
 
-// A file that a run writes: its bytes go straight to the system, or through
-// a buffer that fills to kBufferSize before it is written. Flush hands the
-// rest over; Close flushes first. Errors are raised as SystemFile raises
-// them, naming the file.
+// A file that a run writes, one whole record (or header, or line) at a time.
+// A record is built in place at the end of the file's buffer: StartRecord
+// gives the buffer to append to, EndRecord makes what was appended one
+// whole record. Its bytes then go straight to the system, or wait until the
+// buffer holds kBufferSize bytes. Bytes of a record that was never ended are
+// never written. Flush hands the ended records over; Close flushes first.
+// Errors are raised as SystemFile raises them, naming the file.
 class OutputFile {
 public:
     static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -32,11 +36,19 @@ public:
     // the owner decides whether that is a clean-up after an error.
     ~OutputFile() = default;
 
+    // Drops the bytes of a record that was started and not ended, and
+    // returns the buffer, to append the next record to. Only appending is
+    // allowed, until EndRecord.
+    ByteBuffer& StartRecord();
+    void EndRecord();
+    // Where the record being built starts in the buffer StartRecord gave.
+    std::size_t RecordStart() const { return ended_; }
+    // One whole record of these bytes.
     void Write(std::string_view bytes);
     void Flush();
     void Close();
-    // After an error: writes what the buffer holds if the system still
-    // takes it, then closes, raising nothing.
+    // After an error: writes the ended records if the system still takes
+    // them, then closes, raising nothing.
     void FlushAndCloseQuietly() noexcept;
     // After a run was stopped: drops what the buffer holds and closes,
     // raising nothing. Nothing more is written, so a stop never waits for a
@@ -53,9 +65,12 @@ public:
     static void CloseAndForget(std::optional<OutputFile>& file);
 
 private:
+    void WriteEnded();
+
     SystemFile file_;
     WriteMode mode_;
-    std::string buffer_;
+    ByteBuffer buffer_;
+    std::size_t ended_ = 0;  // the leading bytes of buffer_ that form whole records
 };
 
 }  // namespace kestrane

@@ -13,9 +13,10 @@ std::string ProblemLog::Path() const { return startDir_ + "/" + std::string(data
 
 void ProblemLog::LogProblem(std::string_view text) {
     if (!errStream_) errStream_.emplace(SystemFile::CreateOrEmptyLocked(Path()), writeMode_);
-    std::string line(text);
-    line.append("\r\n");
-    errStream_->Write(line);
+    ByteBuffer& line = errStream_->StartRecord();
+    line.Append(text);
+    line.Append("\r\n");
+    errStream_->EndRecord();
     ++problemCount_;
 }
 

@@ -52,6 +52,8 @@ bool IsTimeOfDay(std::string_view digits) {
 std::optional<std::string> AdifTimeValue(std::string_view sourceTime) {
     const std::string_view time = WithoutUtcMark(sourceTime);
     if (time.empty()) return std::string();
+    // A time as ADIF writes it, as nearly every log holds it.
+    if (IsTimeOfDay(time)) return std::string(time);
     std::string value;
     if (std::optional<std::string> digits = WithoutSeparators(time)) {
         value = std::move(*digits);

@@ -38,30 +38,43 @@ void RecordSink::RemoveOldOutput() const {
     if (!choices_.outputToStandardOutput) RemoveFileIfPresent(choices_.outputPath);
 }
 
-void RecordSink::WriteHeader(std::string_view version) { WriteOutput(AdifHeader(version, services_.supportAddress)); }
+void RecordSink::WriteHeader(std::string_view version) { Output().Write(AdifHeader(version, services_.supportAddress)); }
 
-void RecordSink::BeginRecord(std::string& record) const {
-    record.clear();
+ByteBuffer& RecordSink::BeginRecord() {
+    ByteBuffer& record = Output().StartRecord();
     AppendField(record, kStationCallTag, choices_.operatorCall);
+    return record;
 }
 
-std::string RecordSink::AppendDxcc(std::string& record, const DxccLookup& found) {
+DxccLookup RecordSink::LookupDxcc(std::string_view call) {
+    call_.assign(call);
+    return services_.resolver.LookupDxcc(call_);
+}
+
+void RecordSink::AppendDxcc(ByteBuffer& record, const DxccLookup& found) {
     if (!found.problem.empty()) {
         LogProblem(found.problem);
-        record.append("<DXCC:0>");
-        return found.number;
+        record.Append("<DXCC:0>");
+        return;
     }
     AppendField(record, kDxccTag, found.number);
-    return found.number;
 }
 
-void RecordSink::WriteRecord(std::string& record) {
+void RecordSink::WriteRecord(ByteBuffer& record) {
     ThrowIfStopRequested();
-    if (recoder_) recoder_->Recode(record);
-    record.append(kRecordEnd);
-    WriteOutput(record);
+    if (recoder_) RecodeRecord(record);
+    record.Append(kRecordEnd);
+    Output().EndRecord();
     ++recordsWritten_;
     services_.observer.RecordWritten(recordsWritten_);
+}
+
+void RecordSink::RecodeRecord(ByteBuffer& record) {
+    const std::size_t start = Output().RecordStart();
+    std::string text(record.View().substr(start));
+    recoder_->Recode(text);
+    record.Truncate(start);
+    record.Append(text);
 }
 
 void RecordSink::LogProblem(std::string_view text) {
@@ -69,14 +82,14 @@ void RecordSink::LogProblem(std::string_view text) {
     services_.problems.LogProblem(text);
 }
 
-void RecordSink::WriteOutput(std::string_view text) {
+OutputFile& RecordSink::Output() {
     if (!output_) {
         SystemFile file = choices_.outputToStandardOutput ? SystemFile::StandardOutput()
                                                           : SystemFile::CreateOrEmptyLocked(choices_.outputPath);
         output_.emplace(std::move(file), services_.writeMode);
         if (!choices_.outputToStandardOutput) services_.observer.OutputCreated(choices_.outputPath);
     }
-    output_->Write(text);
+    return *output_;
 }
 
 void RecordSink::CloseOutput() { OutputFile::CloseAndForget(output_); }

@@ -43,22 +43,24 @@ public:
     void RemoveOldOutput() const;
     // The two header lines with the reader's version text.
     void WriteHeader(std::string_view version);
-    // Starts a record with the station call sign field.
-    void BeginRecord(std::string& record) const;
-    DxccLookup LookupDxcc(const std::string& call) { return services_.resolver.LookupDxcc(call); }
+    // Starts a record with the station call sign field and returns it, to
+    // append the other fields to in place (only appending). The record is
+    // built right in the output's buffer.
+    ByteBuffer& BeginRecord();
+    DxccLookup LookupDxcc(std::string_view call);
     // Appends the DXCC field for what the resolver found; a problem goes to
-    // the problem file. Returns the number text for the state step.
-    std::string AppendDxcc(std::string& record, const DxccLookup& found);
-    // Ends a finished record, writes it and shows the new count. This and
-    // LogProblem, called once for every record, end the run with
-    // RunInterrupted when a signal asked it to stop (StopRequest.h).
-    void WriteRecord(std::string& record);
+    // the problem file.
+    void AppendDxcc(ByteBuffer& record, const DxccLookup& found);
+    // Ends record, the one BeginRecord returned, writes it and shows the
+    // new count. This and LogProblem, called once for every record, end the
+    // run with RunInterrupted when a signal asked it to stop (StopRequest.h).
+    void WriteRecord(ByteBuffer& record);
     void LogProblem(std::string_view text);
 
     std::int32_t RecordsWritten() const { return recordsWritten_; }
     // Hands everything to the system and closes the output.
     void CloseOutput();
-    // After an error: keeps what was written, closes quietly.
+    // After an error: keeps the records that were ended, closes quietly.
     void AbandonOutput() noexcept;
     // After a stop request: removes the output file this run created, which
     // would end on a whole record and look complete. Standard output is left
@@ -66,7 +68,10 @@ public:
     void DiscardOutput() noexcept;
 
 private:
-    void WriteOutput(std::string_view text);
+    // The output, created at the first use.
+    OutputFile& Output();
+    // Recodes the record being built, in place at the end of the buffer.
+    void RecodeRecord(ByteBuffer& record);
 
     const RunChoices& choices_;
     RunServices services_;
@@ -74,6 +79,7 @@ private:
     // Only for a run whose charset is not the source's own.
     std::optional<RecordRecoder> recoder_;
     std::int32_t recordsWritten_ = 0;
+    std::string call_;  // the resolver's input, reused from record to record
 };
 
 }  // namespace kestrane

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "ByteBuffer.h"
 
 namespace kestrane {
 
@@ -12,7 +13,7 @@ public:
     virtual ~StateFieldSource() = default;
     // dxccNumber is what the resolver returned for the record, key is the
     // record's column 17. Appends at most one field to record.
-    virtual void AppendStateField(std::string& record, std::string_view dxccNumber,
+    virtual void AppendStateField(ByteBuffer& record, std::string_view dxccNumber,
                                   std::string_view key) const = 0;
 };
 

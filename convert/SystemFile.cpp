@@ -130,9 +130,13 @@ SystemFile SystemFile::CreateOrEmptyLocked(const std::string& path) {
     if (opening.failure == RegularFileOpening::Failure::Open) ThrowCreateFailure(path, opening.error);
     UniqueDescriptor fd = RegularOrThrow(std::move(opening), "Cannot create file", path);
     // Truncate only after the lock is ours, so a file that another program
-    // holds is never emptied under it.
+    // holds is never emptied under it. A file that is empty already is left
+    // alone: on ext4 emptying even an empty file makes its close write out
+    // every byte written since, which for a big log costs the run a fifth of
+    // a second at its end.
     LockOrThrow(fd.Get(), FileLockMode::Exclusive, "Cannot create file", path);
-    if (::ftruncate(fd.Get(), 0) != 0) ThrowSystemError("Cannot create file", path, errno);
+    if (::fstat(fd.Get(), &info) != 0) ThrowSystemError("Cannot create file", path, errno);
+    if (info.st_size != 0 && ::ftruncate(fd.Get(), 0) != 0) ThrowSystemError("Cannot create file", path, errno);
     return SystemFile(std::move(fd), path);
 }
 

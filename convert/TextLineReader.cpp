@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 namespace kestrane {
 namespace {
@@ -12,6 +11,8 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = '\x1a';
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A line that once needed more than this gives its memory back afterwards.
+constexpr std::size_t kKeptCarryCapacity = 64 * 1024;
 
 // The position of the first line feed, carriage return or Ctrl-Z in
 // [from, to), or to. Three vectorised byte searches, each bounded by the
@@ -43,22 +44,45 @@ bool TextLineReader::Refill() {
     return length_ > 0;
 }
 
-void TextLineReader::Keep(std::string& line, std::size_t stop) {
+SourceLine TextLineReader::ReadLine() {
+    SourceLine line;
+    if (TakeLineInBlock(line)) return line;
+    return GatherLine();
+}
+
+bool TextLineReader::TakeLineInBlock(SourceLine& line) {
+    if (dataEnded_ || position_ == length_) return false;
+    const char* data = buffer_.data();
+    const std::size_t stop = FirstStop(data, position_, length_);
+    std::size_t next = stop + 1;
+    if (stop == length_ || data[stop] == kCtrlZ) return false;
+    if (data[stop] == kCarriageReturn) {
+        if (next == length_ || data[next] != kLineFeed) return false;
+        ++next;
+    }
+    // A block is far shorter than kMaxLineBytes, so the line is whole.
+    line.text = std::string_view(data + position_, stop - position_);
+    line.length = line.text.size();
+    position_ = next;
+    return true;
+}
+
+void TextLineReader::Keep(std::size_t stop) {
     const std::size_t bytes = stop - position_;
     lineLength_ += bytes;
-    if (line.size() < kMaxLineBytes) {
-        line.append(buffer_.data() + position_, std::min(bytes, kMaxLineBytes - line.size()));
+    if (carry_.size() < kMaxLineBytes) {
+        carry_.append(buffer_.data() + position_, std::min(bytes, kMaxLineBytes - carry_.size()));
     }
     position_ = stop;
 }
 
-std::size_t TextLineReader::ReadLine(std::string& line) {
-    line.clear();
+SourceLine TextLineReader::GatherLine() {
+    if (carry_.capacity() > kKeptCarryCapacity) std::string().swap(carry_);
+    carry_.clear();
     lineLength_ = 0;
     while (!dataEnded_) {
         if (position_ == length_ && !Refill()) break;
-        const std::size_t stop = FirstStop(buffer_.data(), position_, length_);
-        Keep(line, stop);
+        Keep(FirstStop(buffer_.data(), position_, length_));
         if (position_ == length_) continue;
         const char c = buffer_[position_];
         if (c == kCtrlZ) {
@@ -69,12 +93,14 @@ std::size_t TextLineReader::ReadLine(std::string& line) {
         if (c == kLineFeed) break;
         // A CR is dropped wherever it stands; it never ends a line.
     }
-    return lineLength_;
+    return {carry_, lineLength_};
 }
 
-std::string OverlongLineProblem(const std::string& start, std::size_t length) {
+std::string OverlongLineProblem(std::string_view start, std::size_t length) {
     constexpr std::size_t kShownBytes = 1024;
-    return "Bad input record : " + start.substr(0, kShownBytes) + " ... (" + std::to_string(length) + " bytes)";
+    std::string problem = "Bad input record : ";
+    problem.append(start.substr(0, kShownBytes)).append(" ... (").append(std::to_string(length)).append(" bytes)");
+    return problem;
 }
 
 bool TextLineReader::AtEnd() {

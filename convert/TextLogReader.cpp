@@ -42,26 +42,26 @@ std::size_t ColumnsNeeded(Layout layout, bool statesLoaded) {
 }
 
 // An "L" in the QSL-sent column means the card was requested; ADIF says R.
-void AppendQslSent(std::string& record, const std::string& column) {
-    if (UpperAscii(column) == "L") {
-        record.append("<QSL_SENT:1>R");
+void AppendQslSent(ByteBuffer& record, std::string_view column) {
+    if (column.size() == 1 && UpperAsciiByte(column.front()) == 'L') {
+        record.Append("<QSL_SENT:1>R");
     } else {
         AppendField(record, "<QSL_SENT:", column);
     }
 }
 
-void AppendColumnFields(std::string& record, const ColumnList& columns, const auto& fields) {
+void AppendColumnFields(ByteBuffer& record, const ColumnList& columns, const auto& fields) {
     for (const ColumnField& field : fields) AppendField(record, field.tag, columns[field.column]);
 }
 
 // The time off is no key of the contact: a value that is no time is kept as
 // logged rather than costing the record.
-void AppendTimeOff(std::string& record, const std::string& column) {
+void AppendTimeOff(ByteBuffer& record, std::string_view column) {
     const std::optional<std::string> time = AdifTimeValue(column);
-    AppendField(record, "<TIME_OFF:", time ? std::string_view(*time) : std::string_view(column));
+    AppendField(record, "<TIME_OFF:", time ? std::string_view(*time) : column);
 }
 
-void AppendOtherFields(std::string& record, const ColumnList& columns) {
+void AppendOtherFields(ByteBuffer& record, const ColumnList& columns) {
     AppendField(record, "<COMMENT:", columns[10]);
     AppendField(record, "<NOTES:", columns[11]);
     AppendTimeOff(record, columns[16]);
@@ -71,7 +71,7 @@ void AppendOtherFields(std::string& record, const ColumnList& columns) {
 }
 
 // scratch is reused from line to line to spare an allocation per record.
-void AppendVer306Fields(std::string& record, const ColumnList& columns, std::string& scratch) {
+void AppendVer306Fields(ByteBuffer& record, const ColumnList& columns, std::string& scratch) {
     AppendField(record, "<QTH:", columns[10]);
     scratch.assign(columns[12]).append(" ").append(columns[13]);
     AppendField(record, "<ADDRESS:", TrimControlAndBlanks(scratch));
@@ -82,11 +82,6 @@ void AppendVer306Fields(std::string& record, const ColumnList& columns, std::str
     AppendField(record, "<Country:", columns[17]);
     AppendField(record, "<PFX:", columns[18]);
 }
-
-struct RecordBuffers {
-    std::string record;
-    std::string scratch;
-};
 
 // The date and time of a line that is a contact: enough columns, a
 // calendar date, a time of day or none, and a call.
@@ -105,24 +100,24 @@ std::optional<ContactStart> CheckContact(const ColumnList& columns, std::size_t 
 }
 
 void ConvertLine(RecordSink& sink, const RunChoices& choices, const ColumnList& columns, const ContactStart& start,
-                 RecordBuffers& buffers) {
-    std::string& record = buffers.record;
-    sink.BeginRecord(record);
-    record.append("<QSO_DATE:8>").append(start.qsoDate);
+                 std::string& scratch) {
+    ByteBuffer& record = sink.BeginRecord();
+    record.Append("<QSO_DATE:8>");
+    record.Append(start.qsoDate);
     AppendField(record, "<TIME_ON:", start.timeOn);
     const DxccLookup found = sink.LookupDxcc(columns[2]);
     AppendField(record, "<CALL:", columns[2]);
-    const std::string number = sink.AppendDxcc(record, found);
+    sink.AppendDxcc(record, found);
     AppendColumnFields(record, columns, kFieldsBeforeFrequency);
     AppendFrequencyField(record, columns[kFrequencyColumn]);
     AppendColumnFields(record, columns, kFieldsAfterFrequency);
     if (choices.layout == Layout::Other) {
         AppendOtherFields(record, columns);
     } else if (choices.layout == Layout::Ver306) {
-        AppendVer306Fields(record, columns, buffers.scratch);
+        AppendVer306Fields(record, columns, scratch);
     }
     if (const StateFieldSource* states = sink.States()) {
-        states->AppendStateField(record, number, columns[kStateKeyColumn]);
+        states->AppendStateField(record, found.number, columns[kStateKeyColumn]);
     }
     sink.WriteRecord(record);
 }
@@ -143,18 +138,19 @@ void ConvertTextLog(RecordSink& sink) {
     TextLineReader lines(source);
     ColumnList columns;
     const std::size_t needed = ColumnsNeeded(choices.layout, sink.States() != nullptr);
-    std::string line;
-    RecordBuffers buffers;
+    std::string scratch;
+    std::string problem;
     do {
-        if (const std::size_t length = lines.ReadLine(line); length > line.size()) {
-            sink.LogProblem(OverlongLineProblem(line, length));
+        const SourceLine line = lines.ReadLine();
+        if (line.TooLong()) {
+            sink.LogProblem(OverlongLineProblem(line.text, line.length));
             continue;
         }
-        columns.Split(line);
+        columns.Split(line.text);
         if (const std::optional<ContactStart> start = CheckContact(columns, needed, *choices.dateOrder)) {
-            ConvertLine(sink, choices, columns, *start, buffers);
+            ConvertLine(sink, choices, columns, *start, scratch);
         } else {
-            sink.LogProblem("Bad input record : " + line);
+            sink.LogProblem(problem.assign("Bad input record : ").append(line.text));
         }
     } while (!lines.AtEnd());
 }

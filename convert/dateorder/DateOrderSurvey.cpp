@@ -17,7 +17,7 @@ constexpr std::array<DateOrder, 4> kOrders = {DateOrder::MMDDYY, DateOrder::DDMM
 
 std::size_t IndexOf(DateOrder order) { return static_cast<std::size_t>(order); }
 
-void CountDates(const std::string& dateColumn, DateOrderSurvey& survey) {
+void CountDates(std::string_view dateColumn, DateOrderSurvey& survey) {
     for (const DateOrder order : kOrders) {
         if (QsoDateOfTextColumn(dateColumn, order)) ++survey.datedLines[IndexOf(order)];
     }
@@ -43,13 +43,13 @@ DateOrderSurvey SurveyDateOrders(const std::string& path) {
     SystemFile source = SystemFile::OpenRegularForReading(path, SystemFile::ReadLock::None);
     TextLineReader lines(source);
     ColumnList columns;
-    std::string line;
     DateOrderSurvey survey;
     do {
         ++survey.lines;
         // A line too long to be a log line gives no date in any order.
-        if (lines.ReadLine(line) > line.size()) continue;
-        columns.Split(line);
+        const SourceLine line = lines.ReadLine();
+        if (line.TooLong()) continue;
+        columns.Split(line.text);
         if (columns.size() > 0) CountDates(columns[0], survey);
     } while (!lines.AtEnd());
     FindBest(survey);

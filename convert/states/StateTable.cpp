@@ -92,7 +92,7 @@ std::optional<std::string_view> StateTable::ValueFor(std::string_view key) const
     return std::string_view(*first).substr(prefix.size());
 }
 
-void StateTable::AppendStateField(std::string& record, std::string_view dxccNumber, std::string_view key) const {
+void StateTable::AppendStateField(ByteBuffer& record, std::string_view dxccNumber, std::string_view key) const {
     if (!loaded_ || !IsUsEntity(LenientWholeNumber(dxccNumber))) return;
     if (const auto value = ValueFor(key)) AppendField(record, "<State:", *value);
 }

@@ -28,7 +28,7 @@ public:
     std::optional<std::string_view> ValueFor(std::string_view key) const;
 
     // Adds "<State:" for entities 6, 110 and 291 when column 17 names an entry.
-    void AppendStateField(std::string& record, std::string_view dxccNumber,
+    void AppendStateField(ByteBuffer& record, std::string_view dxccNumber,
                           std::string_view key) const override;
 
 private:

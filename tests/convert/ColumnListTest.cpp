@@ -13,7 +13,7 @@ std::vector<std::string> Split(std::string_view line) {
     ColumnList columns;
     columns.Split(line);
     std::vector<std::string> result;
-    for (std::size_t i = 0; i < columns.size(); ++i) result.push_back(columns[i]);
+    for (std::size_t i = 0; i < columns.size(); ++i) result.emplace_back(columns[i]);
     return result;
 }
 
@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"\"Joe Smith\",B", {"Joe Smith", "B"}},
         SplitCase{"\"say \"\"hi\"\"\",B", {"say \"hi\"", "B"}},
         SplitCase{"\"AB\"CD", {"AB", "CD"}},
+        // Columns with doubled quotes side by side, and one cut short by the
+        // end of the text.
+        SplitCase{"\"a\"\"b\",\"c\"\"d\",\"\"\"\",x,\"e\"\"", {"a\"b", "c\"d", "\"", "x", "e\""}},
         SplitCase{"\"AB", {"AB"}},
         SplitCase{"A\"B", {"A\"B"}},
         SplitCase{"\" padded \" , x", {" padded ", "x"}},
@@ -70,10 +73,13 @@ TEST(ColumnList, CountsEveryColumnAndKeepsTheFirstOnes) {
     ColumnList columns;
     std::string line;
     for (int i = 0; i < 100; ++i) line += "c" + std::to_string(i) + (i == 70 ? std::string(100000, 'x') : "") + ",";
+    line += "\"a column past the kept ones, \"\"quoted\"\", with a comma\"";
     columns.Split(line);
     ASSERT_EQ(columns.size(), 101u);
     for (std::size_t i = 0; i < ColumnList::kKeptColumns; ++i) EXPECT_EQ(columns[i], "c" + std::to_string(i));
-    columns.Split(std::string(200000, 'y') + ",\"q\"\"\"");
+    // The columns are views of the line, which must outlive them.
+    const std::string longLine = std::string(200000, 'y') + ",\"q\"\"\"";
+    columns.Split(longLine);
     ASSERT_EQ(columns.size(), 2u);
     EXPECT_EQ(columns[0], std::string(200000, 'y'));
     EXPECT_EQ(columns[1], "q\"");

@@ -54,6 +54,29 @@ TEST_F(OutputFileTest, BufferedKeepsOrderAcrossFullBuffersAndLargeWrites) {
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
+// A record built in place counts once it is ended: one that was started
+// and never ended is dropped by the next start and never written, whether
+// the file is closed normally or after an error.
+TEST_F(OutputFileTest, OnlyEndedRecordsAreWritten) {
+    for (const WriteMode mode : {WriteMode::RecordByRecord, WriteMode::Buffered}) {
+        for (const bool quietly : {false, true}) {
+            OutputFile file = Open(mode);
+            file.StartRecord().Append("first\r\n");
+            file.EndRecord();
+            file.StartRecord().Append("dropped");
+            file.StartRecord().Append("second\r\n");
+            file.EndRecord();
+            file.StartRecord().Append("unfinished");
+            if (quietly) {
+                file.FlushAndCloseQuietly();
+            } else {
+                file.Close();
+            }
+            EXPECT_EQ(ReadBytes(path), "first\r\nsecond\r\n") << static_cast<int>(mode) << quietly;
+        }
+    }
+}
+
 TEST_F(OutputFileTest, FailedFlushIsReportedAndTheQuietCloseAfterItRaisesNothing) {
     WriteBytes(path, "");
     OutputFile file(SystemFile::OpenForReading(path, SystemFile::ReadLock::None), WriteMode::Buffered);

@@ -20,10 +20,8 @@ std::vector<std::string> ReadAllLines(const std::string& bytes) {
     SystemFile source = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
     TextLineReader reader(source);
     std::vector<std::string> lines;
-    std::string line;
     do {
-        reader.ReadLine(line);
-        lines.push_back(line);
+        lines.emplace_back(reader.ReadLine().text);
     } while (!reader.AtEnd());
     return lines;
 }
@@ -58,6 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"\xEF\xBB", {"\xEF\xBB"}},
         LinesCase{"\xEF\xBB\xBF\x1a" "a\n", {""}}),
     [](const auto& info) { return testing::TestNameOf(info.param.source); });
+
+// A line end on either side of the reader's 64 KiB block, and one split
+// between two blocks (CR in one, LF in the next). The first line is read
+// before any block is; the long second line ends where the boundary falls.
+TEST(TextLineReader, LineEndsAroundTheBlockBoundaryKeepEveryLineWhole) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    for (const std::string lineEnd : {"\r\n", "\n"}) {
+        const std::string head = "head";
+        for (std::size_t end = kBlock - 3; end <= kBlock + 1; ++end) {
+            const std::string second((end - head.size() - lineEnd.size()), 'x');
+            const std::string third = "third" + std::string(end % 7, 'y');
+            EXPECT_EQ(ReadAllLines(head + lineEnd + second + lineEnd + third + lineEnd + "last"),
+                      (std::vector<std::string>{head, second, third, "last"}))
+                << "line end at " << end << (lineEnd.size() == 2 ? ", CR LF" : ", LF");
+        }
+    }
+}
 
 TEST(TextLineReader, ReadsLinesLongerThanItsBlock) {
     const std::string longLine(200'000, 'x');

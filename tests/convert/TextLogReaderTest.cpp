@@ -305,8 +305,12 @@ TEST_F(ConversionTest, TextRunWithoutDateOrderIsRefusedBeforeWriting) {
 
 class UsStateStub : public StateFieldSource {
 public:
-    void AppendStateField(std::string& record, std::string_view dxccNumber, std::string_view key) const override {
-        record.append("[").append(dxccNumber).append("|").append(key).append("]");
+    void AppendStateField(ByteBuffer& record, std::string_view dxccNumber, std::string_view key) const override {
+        record.Append("[");
+        record.Append(dxccNumber);
+        record.Append("|");
+        record.Append(key);
+        record.Append("]");
     }
 };
 

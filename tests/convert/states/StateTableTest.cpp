@@ -26,9 +26,9 @@ protected:
         table.Load(dir.path().string());
     }
     std::string StateField(std::string_view number, std::string_view key) const {
-        std::string record;
+        ByteBuffer record;
         table.AppendStateField(record, number, key);
-        return record;
+        return std::string(record.View());
     }
 
     TempDir dir;
