@@ -1,6 +1,7 @@
 #include "KeyIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <unordered_map>
 
@@ -11,13 +12,14 @@ namespace {
 
 // Spreads the text hash over all bits, so that the low bits that choose a
 // slot and the high bits kept as its tag are both well mixed.
-std::uint64_t MixedHash(std::string_view text) {
-    std::uint64_t hash = AsciiCaseInsensitiveHash{}(text);
+std::uint64_t Mixed(std::uint64_t hash) {
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdULL;
     hash ^= hash >> 33;
     return hash;
 }
+
+std::uint64_t MixedHash(std::string_view text) { return Mixed(AsciiCaseInsensitiveHash{}(text)); }
 
 std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
@@ -33,6 +35,7 @@ KeyIndex::KeyIndex(const std::vector<KeyedRow>& rows) {
         if (added) {
             keysInOrder.push_back(*key);
             longestKey_ = std::max(longestKey_, key->size());
+            keyLengths_ |= LengthBit(key->size());
         }
         entry->second.push_back(row);
     }
@@ -72,8 +75,9 @@ void KeyIndex::BuildSlots() {
     }
 }
 
-std::span<const KeyIndex::Row> KeyIndex::Find(std::string_view key) const {
-    const std::uint64_t hash = MixedHash(key);
+std::span<const KeyIndex::Row> KeyIndex::Find(std::string_view key) const { return FindHashed(key, MixedHash(key)); }
+
+std::span<const KeyIndex::Row> KeyIndex::FindHashed(std::string_view key, std::uint64_t hash) const {
     if (!MayHold(hash)) return {};
     const std::uint32_t tag = TagOf(hash);
     for (std::size_t slot = SlotFor(hash); slots_[slot].group != 0; slot = (slot + 1) & slotMask_) {
@@ -87,8 +91,23 @@ std::span<const KeyIndex::Row> KeyIndex::Find(std::string_view key) const {
 }
 
 std::size_t KeyIndex::LongestPrefixOf(std::string_view text) const {
-    // No part longer than the longest key can be one.
-    for (std::size_t length = std::min(text.size(), longestKey_); length > 0; --length) {
+    // No part longer than the longest key can be one. Every call of a log
+    // is searched here, so the hashes of all its leading parts come from
+    // one pass, and a length that no key has is not looked up at all.
+    const std::size_t longest = std::min(text.size(), longestKey_);
+    if (longest > kHashedLengths) return LongestPrefixOneByOne(text.substr(0, longest));
+    std::array<std::uint64_t, kHashedLengths> hashes;
+    std::uint64_t hash = AsciiCaseInsensitiveHash::kStart;
+    for (std::size_t i = 0; i < longest; ++i) hashes[i] = hash = AsciiCaseInsensitiveHash::Step(hash, text[i]);
+    for (std::size_t length = longest; length > 0; --length) {
+        if ((keyLengths_ & LengthBit(length)) == 0) continue;
+        if (!FindHashed(text.substr(0, length), Mixed(hashes[length - 1])).empty()) return length;
+    }
+    return 0;
+}
+
+std::size_t KeyIndex::LongestPrefixOneByOne(std::string_view text) const {
+    for (std::size_t length = text.size(); length > 0; --length) {
         if (!Find(text.substr(0, length)).empty()) return length;
     }
     return 0;

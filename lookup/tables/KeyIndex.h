@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -50,6 +51,14 @@ private:
         std::uint32_t group;
     };
 
+    // Leading parts up to this length are hashed in one pass; a longer
+    // search, for a call longer than this and a key as long, goes part by part.
+    static constexpr std::size_t kHashedLengths = 64;
+    // One bit for each key length below 64, and the top bit for all longer.
+    static std::uint64_t LengthBit(std::size_t length) { return std::uint64_t{1} << std::min<std::size_t>(length, 63); }
+
+    std::span<const Row> FindHashed(std::string_view key, std::uint64_t hash) const;
+    std::size_t LongestPrefixOneByOne(std::string_view text) const;
     std::size_t SlotFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & slotMask_; }
     // Bits of the hash above those that choose a slot.
     std::size_t FilterBitFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 24) & filterMask_; }
@@ -67,6 +76,7 @@ private:
     std::vector<std::uint64_t> filter_{0};
     std::size_t filterMask_ = 63;
     std::size_t longestKey_ = 0;
+    std::uint64_t keyLengths_ = 0;  // LengthBit of every key
 };
 
 }  // namespace kestrane::lookup
