@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 echo "== machine: $(nproc) cores, $(uname -r), $(date -u +%Y-%m-%d)"
 echo "== conversion core vs physical floor and write floor (1,000,000 records, a resolver that answers at once)"
 "$build/bin/conversion_bench"
-echo "== lookup database from Debian's country file: open, 1,000,000 alias queries"
+echo "== lookup database from Debian's country file: open, 1,000,000 calls resolved"
 KESTRANE_LOOKUP_MDB="$work/lookup.mdb" "$build/bin/lookup_bench" 2>/dev/null | grep -E "^(Open|Million)"
 echo "== batch command with the real lookup vs physical floor"
 bench/cli_bench.sh "$build"
