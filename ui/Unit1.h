@@ -22,7 +22,6 @@ class ConverterCore;
 namespace kestrane::ui {
 
 class OperatorEdit;
-class ProgressDisplay;
 class WindowRunObserver;
 
 // The program's only window: the user picks the source log and the ADIF
@@ -38,23 +37,19 @@ public:
     explicit TForm1(DialogSeam& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The window's components. The child widgets belong to the window.
+    // The window's components that change or are read. The child widgets
+    // belong to the window; its captions (Label1 to Label5) stay as made.
     QPushButton* Button1 = nullptr;
     FileDialogSettings OpenDialog1;
-    FileDialogSettings SaveDialog1;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    FileDialogSettings SaveDialog1;  // fileName: the output of the next run
     QPushButton* btnStart = nullptr;
-    QLabel* Label3 = nullptr;
     QLabel* LabelCount = nullptr;
     QLabel* LabelSource = nullptr;
     QLabel* LabelDest = nullptr;
     QComboBox* cmboDateFmt = nullptr;
-    QLabel* Label4 = nullptr;
     QRadioButton* RButtonV36 = nullptr;
     QRadioButton* rButtonO = nullptr;
     OperatorEdit* edtOp = nullptr;
-    QLabel* Label5 = nullptr;
 
     // Event handlers. Each runs inside Guarded, which shows an error that
     // leaves it in an error box.
@@ -67,17 +62,13 @@ public:
 
 private:
     void CreateComponents();
-    void PlaceComponents();
-    void SetTabOrder();
     void ConnectHandlers();
     QLabel* NewLabel(const QString& text, int left, int top);
-    static void ShowOnLabel(QLabel& label, const QString& text);
 
     // The one place where errors that leave a handler are caught: they are
     // shown in an error box and the window stays open. Qt lets no exception
     // cross its event loop.
     void Guarded(const std::function<void()>& handler) noexcept;
-    QString ApplicationTitle() const;
 
     void UpdateStartEnabled();
     // Opens the lookup database of the start-up folder; true when both of
@@ -87,12 +78,10 @@ private:
     RunChoices ChoicesFromControls() const;
 
     DialogSeam& dialogs_;
-    std::unique_ptr<ProgressDisplay> progress_;
     std::unique_ptr<WindowRunObserver> observer_;
     std::unique_ptr<ConverterCore> core_;  // made by FormCreate
 
     std::string StartDir;  // the folder of lookup.mdb, States.txt and KSTR.ERR
-    QString OutputPath;
     bool OutputChosen = false;
     bool DateFmtChosen = false;
     bool LayoutChosen = false;
