@@ -91,15 +91,13 @@ public:
     }
 
     // Forgets what the previous run left.
-    void BeginRun() {
-        outputCreated_ = false;
-        recordsWritten_ = 0;
-    }
+    void BeginRun() { recordsInOutput_.reset(); }
 
-    void OutputCreated(const std::string&) override { outputCreated_ = true; }
+    void OutputCreated(const std::string&) override { recordsInOutput_ = 0; }
 
     void RecordWritten(std::int32_t count) override {
-        recordsWritten_ = count;
+        // Records are written only to an output file already made.
+        if (recordsInOutput_) recordsInOutput_ = count;
         countLabel_.setText(QString::number(count));
         if (Clock::now() - lastRepaint_ >= kRepaintInterval) ShowCount();
     }
@@ -122,10 +120,7 @@ public:
 
     // How many records the output file of the run under way holds; nothing
     // while the run has made no output file.
-    std::optional<std::int32_t> RecordsInOutput() const {
-        if (!outputCreated_) return std::nullopt;
-        return recordsWritten_;
-    }
+    std::optional<std::int32_t> RecordsInOutput() const { return recordsInOutput_; }
 
 private:
     // The label sizes itself to its text whenever it is shown, and keeps a
@@ -142,8 +137,7 @@ private:
     QLabel& countLabel_;
     DialogSeam& dialogs_;
     Clock::time_point lastRepaint_{};
-    bool outputCreated_ = false;
-    std::int32_t recordsWritten_ = 0;
+    std::optional<std::int32_t> recordsInOutput_;
 };
 
 namespace {
