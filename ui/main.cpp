@@ -12,8 +12,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "OwnDataFolder.h"
 #include "DialogSeam.h"
+#include "OwnDataFolder.h"
 #include "StandardDescriptors.h"
 #include "Unit1.h"
 #include "Version.h"
@@ -22,6 +22,7 @@ namespace {
 
 using kestrane::ui::FileDialogSettings;
 
+// The chosen file's full path, or nothing when the user cancelled.
 std::optional<QString> RunFileDialog(const FileDialogSettings& settings, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(mode);
