@@ -177,12 +177,12 @@ void TForm1::CreateComponents() {
     SaveDialog1.filterPatterns = {QStringLiteral("*.adif")};
     SaveDialog1.defaultSuffix = QStringLiteral("adif");
     SaveDialog1.confirmOverwrite = true;
-    NewLabel(QStringLiteral("Source"), 9, 95);
-    NewLabel(QStringLiteral("Destination"), 8, 116);
+    Label1 = NewLabel(QStringLiteral("Source"), 9, 95);
+    Label2 = NewLabel(QStringLiteral("Destination"), 8, 116);
     btnStart = new QPushButton(QStringLiteral("Start"), this);
     btnStart->setGeometry(8, 134, 75, 25);
     btnStart->setEnabled(false);
-    NewLabel(QStringLiteral("QSO's written:"), 6, 169);
+    Label3 = NewLabel(QStringLiteral("QSO's written:"), 6, 169);
     LabelCount = NewLabel(QStringLiteral(".."), 83, 169);
     LabelSource = NewLabel(QStringLiteral(":"), 56, 95);
     LabelDest = NewLabel(QStringLiteral(":"), 68, 113);
@@ -202,14 +202,14 @@ void TForm1::CreateComponents() {
     dateBoxColours.setColor(QPalette::PlaceholderText, dateBoxColours.color(QPalette::ButtonText));
     cmboDateFmt->setPalette(dateBoxColours);
 
-    NewLabel(QStringLiteral("Date format"), 95, 36);
+    Label4 = NewLabel(QStringLiteral("Date format"), 95, 36);
     RButtonV36 = new QRadioButton(QStringLiteral("Ver 3.06"), this);
     RButtonV36->setGeometry(10, 49, 64, 17);
     rButtonO = new QRadioButton(QStringLiteral("Other"), this);
     rButtonO->setGeometry(10, 71, 48, 17);
     edtOp = new OperatorEdit(this);
     edtOp->setGeometry(232, 9, 112, 21);
-    NewLabel(QStringLiteral("Operator"), 231, 37);
+    Label5 = NewLabel(QStringLiteral("Operator"), 231, 37);
 }
 
 QLabel* TForm1::NewLabel(const QString& text, int left, int top) {
@@ -263,6 +263,7 @@ void TForm1::Button1Click() {
 
     if (const std::optional<QString> output = dialogs_.ChooseSaveFile(SaveDialog1)) {
         OutputChosen = true;
+        OutputPath = *output;
         SaveDialog1.fileName = *output;
         ShowOnLabel(*LabelDest, *output);
     } else {
@@ -312,7 +313,7 @@ void TForm1::btnStartClick() {
 RunChoices TForm1::ChoicesFromControls() const {
     RunChoices choices;
     choices.sourcePath = PathBytes(OpenDialog1.fileName);
-    choices.outputPath = PathBytes(SaveDialog1.fileName);
+    choices.outputPath = PathBytes(OutputPath);
     // The log is single-byte text: the call sign goes into it as Latin-1.
     choices.operatorCall = edtOp->text().toLatin1().toStdString();
     if (cmboDateFmt->currentIndex() >= 0) choices.dateOrder = static_cast<DateOrder>(cmboDateFmt->currentIndex());

@@ -37,19 +37,23 @@ public:
     explicit TForm1(DialogSeam& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The window's components that change or are read. The child widgets
-    // belong to the window; its captions (Label1 to Label5) stay as made.
+    // The window's components. The child widgets belong to the window.
     QPushButton* Button1 = nullptr;
     FileDialogSettings OpenDialog1;
-    FileDialogSettings SaveDialog1;  // fileName: the output of the next run
+    FileDialogSettings SaveDialog1;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
     QPushButton* btnStart = nullptr;
+    QLabel* Label3 = nullptr;
     QLabel* LabelCount = nullptr;
     QLabel* LabelSource = nullptr;
     QLabel* LabelDest = nullptr;
     QComboBox* cmboDateFmt = nullptr;
+    QLabel* Label4 = nullptr;
     QRadioButton* RButtonV36 = nullptr;
     QRadioButton* rButtonO = nullptr;
     OperatorEdit* edtOp = nullptr;
+    QLabel* Label5 = nullptr;
 
     // Event handlers. Each runs inside Guarded, which shows an error that
     // leaves it in an error box.
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<ConverterCore> core_;  // made by FormCreate
 
     std::string StartDir;  // the folder of lookup.mdb, States.txt and KSTR.ERR
+    QString OutputPath;  // the output of the next run, as confirmed in SaveDialog1
     bool OutputChosen = false;
     bool DateFmtChosen = false;
     bool LayoutChosen = false;
