@@ -10,12 +10,10 @@ QString MessageWithFullStop(const QString& message) {
 std::string StoppedRunMessage(const std::string& error, const std::string& outputPath, std::int32_t records) {
     std::string message = error;
     if (!message.empty() && message.back() != '.') message.push_back('.');
-    message.append(" The conversion stopped there; \"").append(outputPath).append("\" holds ");
-    if (records == 0) return message.append("no record, only the ADIF header.");
-    return message.append("the ")
-        .append(std::to_string(records))
-        .append(records == 1 ? " record" : " records")
-        .append(" converted before it.");
+    message += " The conversion stopped there; \"" + outputPath + "\" holds ";
+    if (records == 0) return message + "no record, only the ADIF header.";
+    const std::string counted = std::to_string(records) + (records == 1 ? " record" : " records");
+    return message + "the " + counted + " converted before it.";
 }
 
 }  // namespace kestrane::ui

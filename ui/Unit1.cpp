@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -22,8 +23,7 @@
 #include "ConverterCore.h"
 #include "ErrorText.h"
 #include "OperatorEdit.h"
-#include "ProgressDisplay.h"
-#include "WindowRunObserver.h"
+#include "RunObserver.h"
 
 namespace kestrane::ui {
 namespace {
@@ -60,29 +60,115 @@ QFont FormFont(QFont font) {
 
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-void SetGeometry(QWidget& widget, int left, int top, int width, int height) {
-    widget.setGeometry(left, top, width, height);
+void ShowOnLabel(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.adjustSize();  // labels size themselves to their text
 }
+
+QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
+
+}  // namespace
+
+// How a run started from the window talks to the user: the count of records
+// written and the end-of-run review offer. It also keeps what the run under
+// way has left in its output, for the message when an error stops it.
+//
+// The count label always holds the exact count; the window is repainted at
+// once only when a screen refresh (1/60 s) has passed since its last repaint,
+// because repainting after every record would make a large log many times
+// slower with nothing more for the eye to see. ShowCount repaints regardless,
+// for the last record.
+class WindowRunObserver : public RunObserver {
+public:
+    WindowRunObserver(QWidget& window, QLabel& countLabel, DialogSeam& dialogs)
+        : window_(window), countLabel_(countLabel), dialogs_(dialogs) {
+        // A count is never rich text, so the label need not look for markup.
+        countLabel_.setTextFormat(Qt::PlainText);
+        // A label without a name of its own tells assistive technology about
+        // every new text; the count has a name, and changes too often for that.
+        countLabel_.setAccessibleName(QStringLiteral("QSO's written"));
+        FitLabelToText();
+    }
+
+    // Forgets what the previous run left.
+    void BeginRun() { recordsInOutput_.reset(); }
+
+    void OutputCreated(const std::string&) override { recordsInOutput_ = 0; }
+
+    void RecordWritten(std::int32_t count) override {
+        // Records are written only to an output file already made.
+        if (recordsInOutput_) recordsInOutput_ = count;
+        countLabel_.setText(QString::number(count));
+        if (Clock::now() - lastRepaint_ >= kRepaintInterval) ShowCount();
+    }
+
+    bool AskToReviewProblems(const std::string& question) override {
+        // The final count belongs on screen before the question covers the run.
+        ShowCount();
+        return dialogs_.AskYesNo(QStringLiteral("Import errors"), QString::fromStdString(question));
+    }
+
+    void OpenProblemFile(const std::string& path) override {
+        dialogs_.OpenInViewer(QFile::decodeName(QByteArray::fromStdString(path)));
+    }
+
+    void ShowCount() {
+        FitLabelToText();
+        window_.repaint();
+        lastRepaint_ = Clock::now();
+    }
+
+    // How many records the output file of the run under way holds; nothing
+    // while the run has made no output file.
+    std::optional<std::int32_t> RecordsInOutput() const { return recordsInOutput_; }
+
+private:
+    // The label sizes itself to its text whenever it is shown, and keeps a
+    // fixed size in between: a label whose size may change asks its window
+    // for a new layout at every new text, which made each record of a run
+    // measurably slower.
+    void FitLabelToText() { countLabel_.setFixedSize(countLabel_.sizeHint()); }
+
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kRepaintInterval =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+
+    QWidget& window_;
+    QLabel& countLabel_;
+    DialogSeam& dialogs_;
+    Clock::time_point lastRepaint_{};
+    std::optional<std::int32_t> recordsInOutput_;
+};
+
+namespace {
+
+// Shows the final count when a run ends, however it ends.
+struct FinalCount {
+    WindowRunObserver& observer;
+    ~FinalCount() { observer.ShowCount(); }
+};
 
 }  // namespace
 
 TForm1::TForm1(DialogSeam& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     CreateComponents();
-    PlaceComponents();
-    SetTabOrder();
-    progress_ = std::make_unique<ProgressDisplay>(*this, *LabelCount);
-    observer_ = std::make_unique<WindowRunObserver>(*progress_, dialogs_);
+    observer_ = std::make_unique<WindowRunObserver>(*this, *LabelCount, dialogs_);
     ConnectHandlers();
     Guarded([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() = default;
 
+// Tab visits the controls that take the focus in the order they are made
+// here: Button1, btnStart, cmboDateFmt, the layout buttons, edtOp.
 void TForm1::CreateComponents() {
     setWindowTitle(QStringLiteral("Kestrane to ADIF Converter"));
     setFont(FormFont(font()));
+    move(kWindowLeft, kWindowTop);
+    resize(kClientWidth, kClientHeight);
 
     Button1 = new QPushButton(QStringLiteral("Open log"), this);
+    Button1->setGeometry(9, 11, 75, 25);
     OpenDialog1.filterName = QStringLiteral(".dat , .txt");
     OpenDialog1.filterPatterns = {QStringLiteral("*.dat"), QStringLiteral("*.txt")};
     OpenDialog1.defaultSuffix = QStringLiteral("dat");
@@ -94,6 +180,7 @@ void TForm1::CreateComponents() {
     Label1 = NewLabel(QStringLiteral("Source"), 9, 95);
     Label2 = NewLabel(QStringLiteral("Destination"), 8, 116);
     btnStart = new QPushButton(QStringLiteral("Start"), this);
+    btnStart->setGeometry(8, 134, 75, 25);
     btnStart->setEnabled(false);
     Label3 = NewLabel(QStringLiteral("QSO's written:"), 6, 169);
     LabelCount = NewLabel(QStringLiteral(".."), 83, 169);
@@ -106,6 +193,7 @@ void TForm1::CreateComponents() {
     // the focus; so the text is shown as the box's placeholder, in the
     // colour of ordinary text, and there is nothing to type into.
     cmboDateFmt = new QComboBox(this);
+    cmboDateFmt->setGeometry(92, 11, 85, 21);
     cmboDateFmt->addItems({QStringLiteral("MMDDYY"), QStringLiteral("DDMMYY"), QStringLiteral("YYMMDD"),
                            QStringLiteral("YYDDMM")});
     cmboDateFmt->setCurrentIndex(-1);
@@ -116,8 +204,11 @@ void TForm1::CreateComponents() {
 
     Label4 = NewLabel(QStringLiteral("Date format"), 95, 36);
     RButtonV36 = new QRadioButton(QStringLiteral("Ver 3.06"), this);
+    RButtonV36->setGeometry(10, 49, 64, 17);
     rButtonO = new QRadioButton(QStringLiteral("Other"), this);
+    rButtonO->setGeometry(10, 71, 48, 17);
     edtOp = new OperatorEdit(this);
+    edtOp->setGeometry(232, 9, 112, 21);
     Label5 = NewLabel(QStringLiteral("Operator"), 231, 37);
 }
 
@@ -126,30 +217,6 @@ QLabel* TForm1::NewLabel(const QString& text, int left, int top) {
     label->move(left, top);
     ShowOnLabel(*label, text);
     return label;
-}
-
-void TForm1::ShowOnLabel(QLabel& label, const QString& text) {
-    label.setText(text);
-    label.adjustSize();  // labels size themselves to their text
-}
-
-void TForm1::PlaceComponents() {
-    move(kWindowLeft, kWindowTop);
-    resize(kClientWidth, kClientHeight);
-    SetGeometry(*Button1, 9, 11, 75, 25);
-    SetGeometry(*btnStart, 8, 134, 75, 25);
-    SetGeometry(*cmboDateFmt, 92, 11, 85, 21);
-    SetGeometry(*RButtonV36, 10, 49, 64, 17);
-    SetGeometry(*rButtonO, 10, 71, 48, 17);
-    SetGeometry(*edtOp, 232, 9, 112, 21);
-}
-
-void TForm1::SetTabOrder() {
-    QWidget::setTabOrder(Button1, btnStart);
-    QWidget::setTabOrder(btnStart, cmboDateFmt);
-    QWidget::setTabOrder(cmboDateFmt, RButtonV36);
-    QWidget::setTabOrder(RButtonV36, rButtonO);
-    QWidget::setTabOrder(rButtonO, edtOp);
 }
 
 void TForm1::ConnectHandlers() {
@@ -179,8 +246,6 @@ void TForm1::Guarded(const std::function<void()>& handler) noexcept {
         dialogs_.ErrorBox(ApplicationTitle(), QStringLiteral("An unknown error occurred."));
     }
 }
-
-QString TForm1::ApplicationTitle() const { return QGuiApplication::applicationDisplayName(); }
 
 void TForm1::FormCreate() {
     StartDir = std::filesystem::current_path().string();
@@ -229,7 +294,7 @@ bool TForm1::OpenLookup() {
 void TForm1::btnStartClick() {
     const RunChoices choices = ChoicesFromControls();
     // Input given during the run waits in the event queue until it ends.
-    const FinalProgress showLastCount(*progress_);
+    const FinalCount showLastCount{*observer_};
     observer_->BeginRun();
     try {
         core_->Run(choices);

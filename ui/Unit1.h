@@ -22,7 +22,6 @@ class ConverterCore;
 namespace kestrane::ui {
 
 class OperatorEdit;
-class ProgressDisplay;
 class WindowRunObserver;
 
 // The program's only window: the user picks the source log and the ADIF
@@ -67,17 +66,13 @@ public:
 
 private:
     void CreateComponents();
-    void PlaceComponents();
-    void SetTabOrder();
     void ConnectHandlers();
     QLabel* NewLabel(const QString& text, int left, int top);
-    static void ShowOnLabel(QLabel& label, const QString& text);
 
     // The one place where errors that leave a handler are caught: they are
     // shown in an error box and the window stays open. Qt lets no exception
     // cross its event loop.
     void Guarded(const std::function<void()>& handler) noexcept;
-    QString ApplicationTitle() const;
 
     void UpdateStartEnabled();
     // Opens the lookup database of the start-up folder; true when both of
@@ -87,12 +82,11 @@ private:
     RunChoices ChoicesFromControls() const;
 
     DialogSeam& dialogs_;
-    std::unique_ptr<ProgressDisplay> progress_;
     std::unique_ptr<WindowRunObserver> observer_;
     std::unique_ptr<ConverterCore> core_;  // made by FormCreate
 
     std::string StartDir;  // the folder of lookup.mdb, States.txt and KSTR.ERR
-    QString OutputPath;
+    QString OutputPath;  // the output of the next run, as confirmed in SaveDialog1
     bool OutputChosen = false;
     bool DateFmtChosen = false;
     bool LayoutChosen = false;
