@@ -11,8 +11,12 @@ namespace {
 
 std::string EncodeTables(const std::vector<TableData>& tables) {
     std::string answer = BeginTables();
-    for (const TableData& table : tables) AppendTable(answer, table);
-    FinishTables(answer, tables.size());
+    for (const TableData& table : tables) {
+        const std::size_t rowCountAt = AppendTableHead(answer, table.name, table.columns);
+        for (const Cell& cell : table.cells) AppendCell(answer, cell);
+        PatchCount(answer, rowCountAt, table.RowCount());
+    }
+    PatchTableCount(answer, tables.size());
     return answer;
 }
 
