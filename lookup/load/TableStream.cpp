@@ -66,7 +66,7 @@ Cell ReadCell(AnswerReader& reader) {
         case 0:
             return std::nullopt;
         case 1:
-            return reader.Text();
+            return reader.Take(reader.U32());
         default:
             AnswerReader::Malformed();
     }

@@ -24,6 +24,7 @@ namespace kestrane::lookup {
 
 std::string EncodeReadFailure(std::string_view reason);
 
+// The tables' cells view answer, which must outlive them.
 struct TableAnswer {
     std::vector<TableData> tables;
     std::string failure;  // not empty when the reader could not read the file

@@ -31,7 +31,7 @@ KeyIndex::KeyIndex(const std::vector<KeyedRow>& rows) {
     std::vector<std::uint32_t> groupOfKeyedRow;
     groupOfKeyedRow.reserve(rows.size());
     for (const auto& [key, row] : rows) {
-        if (key != nullptr) groupOfKeyedRow.push_back(GroupOf(*key));
+        if (key) groupOfKeyedRow.push_back(GroupOf(*key));
     }
     LayOutRows(rows, groupOfKeyedRow);
 }
@@ -79,7 +79,7 @@ void KeyIndex::LayOutRows(const std::vector<KeyedRow>& rows, const std::vector<s
     std::vector<std::uint32_t> filled(groups_.size(), 0);
     std::size_t keyed = 0;
     for (const auto& [key, row] : rows) {
-        if (key == nullptr) continue;
+        if (!key) continue;
         const std::uint32_t group = groupOfKeyedRow[keyed++];
         rows_[groups_[group].firstRow + filled[group]++] = row;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ public:
     using Row = const Entity*;
     // One row of the table: its key, or nothing for a NULL key (such a row
     // is in no group), and the entity it names.
-    using KeyedRow = std::pair<const std::string*, Row>;
+    using KeyedRow = std::pair<std::optional<std::string_view>, Row>;
 
     KeyIndex() = default;
     explicit KeyIndex(const std::vector<KeyedRow>& rows);

@@ -22,7 +22,7 @@ std::string EncodeTables(const std::vector<TableData>& tables) {
 
 std::vector<TableData> SampleTables() {
     TableData alias{"Alias", {"pfx", "cid"}, {}};
-    alias.cells = {Cell("DL"), Cell("DL"), std::nullopt, Cell(""), Cell(std::string("\0\xFF\"", 3)), Cell("X")};
+    alias.cells = {Cell("DL"), Cell("DL"), std::nullopt, Cell(""), Cell(std::string_view("\0\xFF\"", 3)), Cell("X")};
     TableData countries{"C_List", {"CID", "ADIF"}, {}};
     TableData empty{"Empty", {"When"}, {}};
     countries.cells = {Cell("DL"), Cell("230")};
