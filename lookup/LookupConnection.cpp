@@ -12,7 +12,7 @@ LookupConnection::LookupConnection(std::string startDir)
 
 LookupOpenResult LookupConnection::OpenLookup() {
     std::shared_ptr<FileLock> lock;
-    std::vector<TableData> loaded;
+    LoadedTables loaded;
     try {
         // The lock comes first and stays while the tables are in use.
         lock = fileLocks_.Acquire(databasePath_);
@@ -22,7 +22,7 @@ LookupOpenResult LookupConnection::OpenLookup() {
         return {LookupStatus::OpenFailed, error.what()};
     }
     try {
-        tables_.emplace(LookupTables::FromLoaded(loaded));
+        tables_.emplace(LookupTables::FromLoaded(loaded.tables));
         lock_ = std::move(lock);
     } catch (const std::exception& error) {
         // A database of another shape is as unusable as one that does not

@@ -206,7 +206,7 @@ std::string DescribeEnd(int status) {
 
 }  // namespace
 
-std::vector<TableData> LoadTablesIsolated(int fileDescriptor, const std::string& displayPath,
+LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPath,
                                           const ReaderLimits& limits) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -215,9 +215,9 @@ std::vector<TableData> LoadTablesIsolated(int fileDescriptor, const std::string&
     UniqueDescriptor answerOut(ends[1]);
     ReaderProcess child(SpawnReader(fileDescriptor, answerOut.Get(), limits, displayPath));
     answerOut.Reset();  // the child holds the only writing end now
-    std::string answer;
+    auto answer = std::make_unique<std::string>();
     AnswerReceiver receiver(answerIn.Get(), limits);
-    const AnswerReceiver::Outcome outcome = receiver.Receive(answer);
+    const AnswerReceiver::Outcome outcome = receiver.Receive(*answer);
     if (outcome != AnswerReceiver::Outcome::Complete) child.Kill();
     const int status = child.Wait();
     if (outcome == AnswerReceiver::Outcome::TooLarge) Damaged(displayPath, "its tables are too large to load");
@@ -225,12 +225,12 @@ std::vector<TableData> LoadTablesIsolated(int fileDescriptor, const std::string&
     if (outcome != AnswerReceiver::Outcome::Complete) Damaged(displayPath, DescribeEnd(status));
     TableAnswer decoded;
     try {
-        decoded = DecodeTableAnswer(answer);
+        decoded = DecodeTableAnswer(*answer);
     } catch (const DatabaseError& error) {
         Damaged(displayPath, error.what());
     }
     if (!decoded.failure.empty()) Damaged(displayPath, decoded.failure);
-    return std::move(decoded.tables);
+    return {std::move(answer), std::move(decoded.tables)};
 }
 
 }  // namespace kestrane::lookup

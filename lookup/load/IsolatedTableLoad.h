@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,16 @@ struct ReaderLimits {
 // (../libexec/kestrane2adif/ from the program's folder, installed or in the
 // build folder), and it ends when the program ends.
 //
+// The tables as they came from the reader; their cells view its answer,
+// which is held here so that it stays where it is when this is moved.
+struct LoadedTables {
+    std::unique_ptr<const std::string> answer;
+    std::vector<TableData> tables;
+};
+
 // Throws DatabaseError naming displayPath when the file cannot be read or
 // is damaged.
-std::vector<TableData> LoadTablesIsolated(int fileDescriptor, const std::string& displayPath,
+LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPath,
                                           const ReaderLimits& limits = {});
 
 }  // namespace kestrane::lookup

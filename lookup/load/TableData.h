@@ -4,15 +4,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrane::lookup {
 
-// A cell as the engine hands it out: single-byte text, or nullopt for NULL.
-using Cell = std::optional<std::string>;
+// A cell as the reader hands it out: single-byte text, or nullopt for NULL.
+// The text is not the cell's own: it views the reader's answer (or the
+// strings that a test built the table from), which must outlive it.
+using Cell = std::optional<std::string_view>;
 
-// One table read from the database, held in memory. The cells are stored
-// row after row in one vector, which keeps the lookup tables compact.
+// One table read from the database. The cells are stored row after row in
+// one vector.
 struct TableData {
     std::string name;
     std::vector<std::string> columns;  // their names

@@ -111,11 +111,11 @@ std::string ReadWholeFile(std::size_t sizeLimit) {
     return std::move(*bytes);
 }
 
-std::string FrameAnswer(const std::string& answer) {
-    std::string frame;
+std::string LengthOf(const std::string& answer) {
+    std::string length;
     const std::uint64_t size = answer.size();
-    for (int shift = 0; shift < 64; shift += 8) frame += static_cast<char>((size >> shift) & 0xFF);
-    return frame + answer;
+    for (int shift = 0; shift < 64; shift += 8) length += static_cast<char>((size >> shift) & 0xFF);
+    return length;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
     const Limits limits{static_cast<rlim_t>(*cpu), static_cast<std::size_t>(*answerBytes),
                         static_cast<std::size_t>(*spare)};
     ApplyLimits(limits);
-    const bool sent = WriteAll(kAnswerFd, FrameAnswer(ReadAnswer(limits)));
+    const std::string answer = ReadAnswer(limits);
+    const bool sent = WriteAll(kAnswerFd, LengthOf(answer)) && WriteAll(kAnswerFd, answer);
     // No exit handlers: libmdb's leftovers need no clean-up, and a leak
     // report must not change the exit status.
     ::_exit(sent ? 0 : 1);

@@ -66,7 +66,7 @@ Cell ReadCell(AnswerReader& reader) {
         case 0:
             return std::nullopt;
         case 1:
-            return reader.Text();
+            return reader.Take(reader.U32());
         default:
             AnswerReader::Malformed();
     }
@@ -96,22 +96,27 @@ std::string BeginTables() {
     return answer;
 }
 
-void AppendTable(std::string& answer, const TableData& table) {
-    AppendText(answer, table.name);
-    AppendU32(answer, static_cast<std::uint32_t>(table.columns.size()));
-    for (const std::string& column : table.columns) AppendText(answer, column);
-    AppendU32(answer, static_cast<std::uint32_t>(table.RowCount()));
-    for (const Cell& cell : table.cells) {
-        answer += static_cast<char>(cell ? 1 : 0);
-        if (cell) AppendText(answer, *cell);
-    }
+std::size_t AppendTableHead(std::string& answer, std::string_view name, const std::vector<std::string>& columns) {
+    AppendText(answer, name);
+    AppendU32(answer, static_cast<std::uint32_t>(columns.size()));
+    for (const std::string& column : columns) AppendText(answer, column);
+    const std::size_t rowCountAt = answer.size();
+    AppendU32(answer, 0);
+    return rowCountAt;
 }
 
-void FinishTables(std::string& answer, std::size_t tableCount) {
-    std::string count;
-    AppendU32(count, static_cast<std::uint32_t>(tableCount));
-    answer.replace(kCountOffset, 4, count);
+void AppendCell(std::string& answer, std::optional<std::string_view> cell) {
+    answer += static_cast<char>(cell ? 1 : 0);
+    if (cell) AppendText(answer, *cell);
 }
+
+void PatchCount(std::string& answer, std::size_t where, std::size_t count) {
+    std::string encoded;
+    AppendU32(encoded, static_cast<std::uint32_t>(count));
+    answer.replace(where, 4, encoded);
+}
+
+void PatchTableCount(std::string& answer, std::size_t tableCount) { PatchCount(answer, kCountOffset, tableCount); }
 
 std::string EncodeReadFailure(std::string_view reason) {
     std::string answer(kFailureTag);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ namespace kestrane::lookup {
 
 std::string EncodeReadFailure(std::string_view reason);
 
+// The tables' cells view answer, which must outlive them.
 struct TableAnswer {
     std::vector<TableData> tables;
     std::string failure;  // not empty when the reader could not read the file
@@ -31,11 +33,15 @@ struct TableAnswer {
 // Throws DatabaseError when the answer is malformed in any way.
 TableAnswer DecodeTableAnswer(std::string_view answer);
 
-// The tables are encoded one at a time, so that the reader can stop early
-// when the answer grows past a limit: start with BeginTables, append each
-// table, and patch the count with FinishTables.
+// The tables are encoded as the reader reads them, so that it can stop
+// early when the answer grows past a limit: start with BeginTables; for each
+// table append its head, then its cells row after row, and patch its row
+// count; patch the table count at the end.
 std::string BeginTables();
-void AppendTable(std::string& answer, const TableData& table);
-void FinishTables(std::string& answer, std::size_t tableCount);
+// Returns where the table's row count is, to be patched once it is known.
+std::size_t AppendTableHead(std::string& answer, std::string_view name, const std::vector<std::string>& columns);
+void AppendCell(std::string& answer, std::optional<std::string_view> cell);
+void PatchCount(std::string& answer, std::size_t where, std::size_t count);
+void PatchTableCount(std::string& answer, std::size_t tableCount);
 
 }  // namespace kestrane::lookup

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <unordered_map>
 
 #include "AsciiLetters.h"
 
@@ -26,52 +25,63 @@ std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash
 }  // namespace
 
 KeyIndex::KeyIndex(const std::vector<KeyedRow>& rows) {
-    // Group the rows by key first; each group keeps table order.
-    std::unordered_map<std::string_view, std::vector<Row>, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual> byKey;
-    std::vector<std::string_view> keysInOrder;
+    SizeFor(rows.size());
+    // The group of every keyed row first; then the rows are laid out group
+    // by group, each group in table order.
+    std::vector<std::uint32_t> groupOfKeyedRow;
+    groupOfKeyedRow.reserve(rows.size());
     for (const auto& [key, row] : rows) {
-        if (key == nullptr) continue;
-        auto [entry, added] = byKey.try_emplace(*key);
-        if (added) {
-            keysInOrder.push_back(*key);
-            longestKey_ = std::max(longestKey_, key->size());
-            keyLengths_ |= LengthBit(key->size());
-        }
-        entry->second.push_back(row);
+        if (key) groupOfKeyedRow.push_back(GroupOf(*key));
     }
-    groups_.reserve(keysInOrder.size());
-    rows_.reserve(rows.size());
-    for (std::string_view key : keysInOrder) {
-        const std::vector<Row>& grouped = byKey.at(key);
-        groups_.push_back({std::string(key), static_cast<std::uint32_t>(rows_.size()),
-                           static_cast<std::uint32_t>(grouped.size())});
-        rows_.insert(rows_.end(), grouped.begin(), grouped.end());
-    }
-    BuildSlots();
-    BuildFilter();
+    LayOutRows(rows, groupOfKeyedRow);
 }
 
-void KeyIndex::BuildFilter() {
-    // Eight bits per key: about one absent text in nine gets past it.
-    const std::size_t bitCount = std::bit_ceil(std::max<std::size_t>(8 * groups_.size(), 64));
-    filter_.assign(bitCount / 64, 0);
-    filterMask_ = bitCount - 1;
-    for (const Group& group : groups_) {
-        const std::size_t bit = FilterBitFor(MixedHash(group.key));
-        filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    }
-}
-
-void KeyIndex::BuildSlots() {
-    // At most half full, so that a probe for a missing key stops soon.
-    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * groups_.size(), 8));
+void KeyIndex::SizeFor(std::size_t rowCount) {
+    // There are at most as many keys as rows. The slots are at most half
+    // full, so that a probe for a missing key stops soon; the filter has
+    // eight bits per key, so about one absent text in nine gets past it.
+    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * rowCount, 8));
     slots_.assign(slotCount, Slot{0, 0});
     slotMask_ = slotCount - 1;
-    for (std::size_t group = 0; group < groups_.size(); ++group) {
-        const std::uint64_t hash = MixedHash(groups_[group].key);
-        std::size_t slot = SlotFor(hash);
-        while (slots_[slot].group != 0) slot = (slot + 1) & slotMask_;
-        slots_[slot] = Slot{TagOf(hash), static_cast<std::uint32_t>(group + 1)};
+    const std::size_t bitCount = std::bit_ceil(std::max<std::size_t>(8 * rowCount, 64));
+    filter_.assign(bitCount / 64, 0);
+    filterMask_ = bitCount - 1;
+}
+
+// The group of key, added when key is new; counts one more row for it.
+std::uint32_t KeyIndex::GroupOf(std::string_view key) {
+    const std::uint64_t hash = MixedHash(key);
+    std::size_t slot = SlotFor(hash);
+    for (; slots_[slot].group != 0; slot = (slot + 1) & slotMask_) {
+        Group& group = groups_[slots_[slot].group - 1];
+        if (slots_[slot].hashTag == TagOf(hash) && EqualIgnoringAsciiCase(KeyOf(group), key)) {
+            ++group.rowCount;
+            return slots_[slot].group - 1;
+        }
+    }
+    groups_.push_back({static_cast<std::uint32_t>(keyText_.size()), static_cast<std::uint32_t>(key.size()), 0, 1});
+    keyText_.append(key);
+    slots_[slot] = Slot{TagOf(hash), static_cast<std::uint32_t>(groups_.size())};
+    const std::size_t bit = FilterBitFor(hash);
+    filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    longestKey_ = std::max(longestKey_, key.size());
+    keyLengths_ |= LengthBit(key.size());
+    return static_cast<std::uint32_t>(groups_.size() - 1);
+}
+
+void KeyIndex::LayOutRows(const std::vector<KeyedRow>& rows, const std::vector<std::uint32_t>& groupOfKeyedRow) {
+    std::uint32_t laidOut = 0;
+    for (Group& group : groups_) {
+        group.firstRow = laidOut;
+        laidOut += group.rowCount;
+    }
+    rows_.resize(laidOut);
+    std::vector<std::uint32_t> filled(groups_.size(), 0);
+    std::size_t keyed = 0;
+    for (const auto& [key, row] : rows) {
+        if (!key) continue;
+        const std::uint32_t group = groupOfKeyedRow[keyed++];
+        rows_[groups_[group].firstRow + filled[group]++] = row;
     }
 }
 
@@ -83,7 +93,7 @@ std::span<const KeyIndex::Row> KeyIndex::FindHashed(std::string_view key, std::u
     for (std::size_t slot = SlotFor(hash); slots_[slot].group != 0; slot = (slot + 1) & slotMask_) {
         if (slots_[slot].hashTag != tag) continue;
         const Group& group = groups_[slots_[slot].group - 1];
-        if (EqualIgnoringAsciiCase(group.key, key)) {
+        if (EqualIgnoringAsciiCase(KeyOf(group), key)) {
             return std::span<const Row>(rows_).subspan(group.firstRow, group.rowCount);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ public:
     using Row = const Entity*;
     // One row of the table: its key, or nothing for a NULL key (such a row
     // is in no group), and the entity it names.
-    using KeyedRow = std::pair<const std::string*, Row>;
+    using KeyedRow = std::pair<std::optional<std::string_view>, Row>;
 
     KeyIndex() = default;
     explicit KeyIndex(const std::vector<KeyedRow>& rows);
@@ -40,8 +41,11 @@ public:
     std::size_t LongestPrefixOf(std::string_view text) const;
 
 private:
+    // A key's text is keyText_.substr(keyStart, keyLength); its rows are
+    // rows_[firstRow, firstRow + rowCount).
     struct Group {
-        std::string key;
+        std::uint32_t keyStart;
+        std::uint32_t keyLength;
         std::uint32_t firstRow;
         std::uint32_t rowCount;
     };
@@ -57,6 +61,7 @@ private:
     // One bit for each key length below 64, and the top bit for all longer.
     static std::uint64_t LengthBit(std::size_t length) { return std::uint64_t{1} << std::min<std::size_t>(length, 63); }
 
+    std::string_view KeyOf(const Group& group) const { return {keyText_.data() + group.keyStart, group.keyLength}; }
     std::span<const Row> FindHashed(std::string_view key, std::uint64_t hash) const;
     std::size_t LongestPrefixOneByOne(std::string_view text) const;
     std::size_t SlotFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & slotMask_; }
@@ -66,9 +71,11 @@ private:
         const std::size_t bit = FilterBitFor(hash);
         return (filter_[bit / 64] >> (bit % 64)) & 1u;
     }
-    void BuildSlots();
-    void BuildFilter();
+    void SizeFor(std::size_t rowCount);
+    std::uint32_t GroupOf(std::string_view key);
+    void LayOutRows(const std::vector<KeyedRow>& rows, const std::vector<std::uint32_t>& groupOfKeyedRow);
 
+    std::string keyText_;  // every key, one after the other
     std::vector<Group> groups_;
     std::vector<Row> rows_;
     std::vector<Slot> slots_{8, Slot{0, 0}};

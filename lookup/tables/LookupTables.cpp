@@ -35,8 +35,6 @@ std::size_t ColumnNamed(const TableData& table, std::string_view name) {
     throw DatabaseError("Table " + table.name + " has no field named " + std::string(name) + ".");
 }
 
-const std::string* TextOf(const Cell& cell) { return cell ? &*cell : nullptr; }
-
 }  // namespace
 
 LookupTables::KeyedColumns LookupTables::KeyedColumnsOf(const TableData& table, std::string_view key,
@@ -77,10 +75,10 @@ void LookupTables::JoinCountries(const TableData& table, const KeyedColumns& col
         // An entity without a number cannot be written as one.
         if (number && !number->empty()) {
             const Cell* name = nameColumn ? &table.At(row, *nameColumn) : nullptr;
-            entities_.push_back({*number, name && *name ? **name : std::string()});
+            entities_.push_back({std::string(*number), name && *name ? std::string(**name) : std::string()});
             entity = &entities_.back();
         }
-        keyed.emplace_back(TextOf(table.At(row, columns.key)), entity);
+        keyed.emplace_back(table.At(row, columns.key), entity);
     }
     countries_ = KeyIndex(keyed);
 }
@@ -89,7 +87,7 @@ std::vector<KeyIndex::KeyedRow> LookupTables::JoinedRows(const TableData& table,
     std::vector<KeyIndex::KeyedRow> keyed;
     keyed.reserve(table.RowCount());
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
-        keyed.emplace_back(TextOf(table.At(row, columns.key)), EntityOf(table.At(row, columns.country)));
+        keyed.emplace_back(table.At(row, columns.key), EntityOf(table.At(row, columns.country)));
     }
     return keyed;
 }

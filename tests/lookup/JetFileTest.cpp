@@ -32,13 +32,13 @@ using testing::WriteSomeLookup;
 // programs out of it while it is held.
 struct LoadedLookupFile {
     std::shared_ptr<FileLock> lock;
-    std::vector<TableData> tables;
+    LoadedTables content;
 };
 
 // Locks the file and reads its tables, as the lookup connection does.
 LoadedLookupFile LoadLookupFile(FileLockRegistry& locks, const std::string& path) {
     LoadedLookupFile loaded{locks.Acquire(path), {}};
-    loaded.tables = LoadTablesIsolated(loaded.lock->Get(), path);
+    loaded.content = LoadTablesIsolated(loaded.lock->Get(), path);
     return loaded;
 }
 
@@ -49,7 +49,7 @@ LoadedLookupFile Open(const std::string& path) {
 }
 
 const TableData& TableNamed(const LoadedLookupFile& loaded, const std::string& name) {
-    for (const TableData& table : loaded.tables)
+    for (const TableData& table : loaded.content.tables)
         if (table.name == name) return table;
     throw std::runtime_error("no table " + name);
 }
@@ -75,10 +75,11 @@ TEST(JetFile, ValuesComeBackAsWritten) {
     ASSERT_EQ(table.columns.size(), 3u);
     EXPECT_EQ(table.columns[1], "Text");
     ASSERT_EQ(table.RowCount(), 4u);
+    const std::string everyByte = EveryByteButNul();
     const std::vector<std::tuple<std::string, Cell, Cell>> expected = {
         {"null", std::nullopt, std::nullopt},
         {"empty", Cell(""), Cell("0")},
-        {"bytes", Cell(EveryByteButNul()), Cell("-2147483648")},
+        {"bytes", Cell(everyByte), Cell("-2147483648")},
         {"quotes", Cell("\"'\"\"; --"), Cell("2147483647")},
     };
     for (std::size_t row = 0; row < expected.size(); ++row) {
@@ -141,7 +142,7 @@ TEST(JetFile, ManyRowsAreAllReadAndFoundIgnoringCase) {
     EXPECT_EQ(alias.At(29999, 0), "p29999");
     EXPECT_EQ(alias.At(29999, 1), "C399");
 
-    const LookupTables tables = LookupTables::FromLoaded(loaded.tables);
+    const LookupTables tables = LookupTables::FromLoaded(loaded.content.tables);
     EXPECT_EQ(tables.AliasRowCount(), 30001u);
     EXPECT_EQ(tables.AliasRows("P29999").size(), 1u);
     EXPECT_EQ(tables.AliasRows("P12345").size(), 2u);
@@ -228,7 +229,7 @@ TEST(JetFile, AnyOverwrittenPageGivesAnErrorOrTheTablesNeverACrash) {
             damaged.replace(page * kPageSize + 16, kPageSize - 16, std::string(kPageSize - 16, filler));
             const std::string path = folder.Write("damaged.mdb", damaged);
             const std::string message =
-                DatabaseErrorOf([&] { LookupTables::FromLoaded(Open(path).tables); });
+                DatabaseErrorOf([&] { LookupTables::FromLoaded(Open(path).content.tables); });
             // An error is a fine answer, if it says what is wrong.
             if (!message.empty()) {
                 EXPECT_TRUE(SaysDamaged(message) || message.find("has no table named") != std::string::npos ||

@@ -214,7 +214,7 @@ TEST(TableReader, StartsAfreshWhileAnotherThreadHoldsLocks) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         try {
-            if (LoadTablesIsolated(fd, path, limits).size() == 2) ++loaded;
+            if (LoadTablesIsolated(fd, path, limits).tables.size() == 2) ++loaded;
         } catch (const DatabaseError& error) {
             ADD_FAILURE() << error.what();
         }

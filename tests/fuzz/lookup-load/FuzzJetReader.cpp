@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrane::lookup;
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    const TableAnswer answer = DecodeTableAnswer(ReadJetTables(bytes, std::size_t{64} << 20));
+    const std::string encoded = ReadJetTables(bytes, std::size_t{64} << 20);
+    const TableAnswer answer = DecodeTableAnswer(encoded);
     if (answer.failure.empty()) QueryLookupTables(answer.tables);
     return 0;
 }

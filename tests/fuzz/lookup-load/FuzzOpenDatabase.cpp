@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const InputFile file(data, size);
     try {
         FileLockRegistry locks;
-        QueryLookupTables(LoadTablesIsolated(locks.Acquire(file.Path())->Get(), file.Path()));
+        QueryLookupTables(LoadTablesIsolated(locks.Acquire(file.Path())->Get(), file.Path()).tables);
     } catch (const DatabaseError&) {
         // the expected answer to a damaged file
     }

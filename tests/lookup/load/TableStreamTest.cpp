@@ -11,14 +11,18 @@ namespace {
 
 std::string EncodeTables(const std::vector<TableData>& tables) {
     std::string answer = BeginTables();
-    for (const TableData& table : tables) AppendTable(answer, table);
-    FinishTables(answer, tables.size());
+    for (const TableData& table : tables) {
+        const std::size_t rowCountAt = AppendTableHead(answer, table.name, table.columns);
+        for (const Cell& cell : table.cells) AppendCell(answer, cell);
+        PatchCount(answer, rowCountAt, table.RowCount());
+    }
+    PatchTableCount(answer, tables.size());
     return answer;
 }
 
 std::vector<TableData> SampleTables() {
     TableData alias{"Alias", {"pfx", "cid"}, {}};
-    alias.cells = {Cell("DL"), Cell("DL"), std::nullopt, Cell(""), Cell(std::string("\0\xFF\"", 3)), Cell("X")};
+    alias.cells = {Cell("DL"), Cell("DL"), std::nullopt, Cell(""), Cell(std::string_view("\0\xFF\"", 3)), Cell("X")};
     TableData countries{"C_List", {"CID", "ADIF"}, {}};
     TableData empty{"Empty", {"When"}, {}};
     countries.cells = {Cell("DL"), Cell("230")};

@@ -26,7 +26,7 @@ std::vector<std::string> ManyKeys(std::size_t count) {
 
 KeyIndex IndexOf(const std::vector<std::string>& keys, const Entity* entity) {
     std::vector<KeyIndex::KeyedRow> rows;
-    for (const std::string& key : keys) rows.emplace_back(&key, entity);
+    for (const std::string& key : keys) rows.emplace_back(key, entity);
     return KeyIndex(rows);
 }
 
@@ -58,7 +58,7 @@ TEST(KeyIndex, RowsOfOneKeyKeepTableOrderAndNullKeysAreInNoGroup) {
     const Entity second{"2", ""};
     const std::string upper = "DL";
     const std::string lower = "dl";
-    const KeyIndex index({{&upper, &first}, {nullptr, &first}, {&lower, nullptr}, {&upper, &second}});
+    const KeyIndex index({{upper, &first}, {std::nullopt, &first}, {lower, nullptr}, {upper, &second}});
     const auto rows = index.Find("Dl");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], &first);
