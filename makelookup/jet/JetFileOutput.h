@@ -2,9 +2,7 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "JetBytes.h"
 #include "UniqueDescriptor.h"
 
 namespace kestrane::jet {
@@ -28,9 +26,9 @@ public:
     ~PendingDatabaseFile();
 
     const std::string& TemporaryPath() const { return path_; }
-    // Writes the pages, makes them durable and puts the file in place of the
-    // target; once only.
-    void Replace(const std::vector<Page>& pages);
+    // Writes the database's bytes, makes them durable and puts the file in
+    // place of the target; once only.
+    void Replace(std::string_view bytes);
 
 private:
     void Write(std::string_view bytes);
