@@ -1,4 +1,4 @@
-#include "JetFileOutput.h"
+#include "JetWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -297,7 +297,9 @@ Bytes ReferenceMap(PageRange pages, std::vector<Page>& image) {
         Page bitmap{0x05, 0x01};
         const std::size_t from = std::max<std::size_t>(pages.first, spanFirst);
         const std::size_t to = std::min<std::size_t>(pages.end, spanFirst + kBitmapPagePageSpan);
-        for (std::size_t page = from; page < to; ++page) SetBit(bitmap.data() + kBitmapPageHeaderSize, page - spanFirst);
+        for (std::size_t page = from; page < to; ++page) {
+            SetBit(bitmap.data() + kBitmapPageHeaderSize, page - spanFirst);
+        }
         Append<4>(map, static_cast<std::uint32_t>(image.size()));
         image.push_back(bitmap);
     }
@@ -441,9 +443,12 @@ void WriteTable(std::vector<Page>& image, const Table& table, TablePages pages, 
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         CheckTextLengths(table, i);
         const Bytes row = EncodeRow(table.columns, table.rows[i]);
+        // Onto the table's last data page while it has room, else a new one.
         if (image.size() > firstDataPage && AddRow(image.back(), row)) continue;
         image.push_back(EmptyDataPage(pages.definitionPage));
-        if (!AddRow(image.back(), row)) throw std::runtime_error(RowWhat(table, i) + ": the row is too large for a page");
+        if (!AddRow(image.back(), row)) {
+            throw std::runtime_error(RowWhat(table, i) + ": the row is too large for a page");
+        }
     }
     const PageRange dataPages{firstDataPage, static_cast<std::uint32_t>(image.size())};
 
