@@ -78,50 +78,42 @@ private:
 // background job) stays ignored.
 class PartialFileRemoval {
 public:
-    PartialFileRemoval();
-    ~PartialFileRemoval();
+    PartialFileRemoval() {
+        struct sigaction handler {};
+        handler.sa_handler = RemovePartialAndEnd;
+        handler.sa_mask = EndingSignalSet();
+        handler.sa_flags = SA_RESETHAND;
+        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+            ::sigaction(kEndingSignals[i], nullptr, &earlier_[i]);
+            if (earlier_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &handler, nullptr);
+        }
+    }
+    // Puts the earlier handling back, an ignored signal's included, which
+    // was never replaced.
+    ~PartialFileRemoval() {
+        partialArmed = 0;
+        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) ::sigaction(kEndingSignals[i], &earlier_[i], nullptr);
+    }
     PartialFileRemoval(const PartialFileRemoval&) = delete;
     PartialFileRemoval& operator=(const PartialFileRemoval&) = delete;
 
     // Makes the temporary database for target and arms the handler with
     // its path; no signal can fall between the two.
-    jet::PendingDatabaseFile CreateArmed(const std::string& target) const;
+    jet::PendingDatabaseFile CreateArmed(const std::string& target) const {
+        const BlockedEndingSignals blocked;
+        jet::PendingDatabaseFile file(target);
+        const std::string& path = file.TemporaryPath();
+        // A longer path could not have been created: open() refuses it.
+        if (path.size() < sizeof partialPath) {
+            std::memcpy(partialPath, path.c_str(), path.size() + 1);
+            partialArmed = 1;
+        }
+        return file;
+    }
 
 private:
-    // The handling that each signal had before, where this replaced it.
-    std::array<std::optional<struct sigaction>, kEndingSignals.size()> earlier_{};
+    std::array<struct sigaction, kEndingSignals.size()> earlier_{};
 };
-
-PartialFileRemoval::PartialFileRemoval() {
-    struct sigaction handler {};
-    handler.sa_handler = RemovePartialAndEnd;
-    handler.sa_mask = EndingSignalSet();
-    handler.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        struct sigaction current {};
-        if (::sigaction(kEndingSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
-        if (::sigaction(kEndingSignals[i], &handler, &current) == 0) earlier_[i] = current;
-    }
-}
-
-PartialFileRemoval::~PartialFileRemoval() {
-    partialArmed = 0;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        if (earlier_[i]) ::sigaction(kEndingSignals[i], &*earlier_[i], nullptr);
-    }
-}
-
-jet::PendingDatabaseFile PartialFileRemoval::CreateArmed(const std::string& target) const {
-    const BlockedEndingSignals blocked;
-    jet::PendingDatabaseFile file(target);
-    const std::string& path = file.TemporaryPath();
-    // A longer path could not have been created: open() refuses it.
-    if (path.size() < sizeof partialPath) {
-        std::memcpy(partialPath, path.c_str(), path.size() + 1);
-        partialArmed = 1;
-    }
-    return file;
-}
 
 std::string ReadWholeFile(const std::string& path) {
     // Refuses a device or a folder with a message of its own; a pipe is read.
@@ -143,21 +135,13 @@ void ReportConflict(std::ostream& err, std::string_view kind, const countryfile:
 }
 
 // The closing line goes to standard output; a write that is lost there
-// fails the command with a message that names standard output.
-int ReportWritten(const countryfile::LookupDatabaseContent& content, const std::string& outputPath,
-                  std::ostream& err) {
-    const std::string report = "make-lookup: wrote " + std::to_string(content.countries.rows.size()) + " entities, " +
-                               std::to_string(content.aliases.rows.size()) + " aliases and " +
-                               std::to_string(content.exactCalls.rows.size()) + " exact calls to " + outputPath + '\n';
-    try {
-        SystemFile out = SystemFile::StandardOutput();
-        out.Write(report);
-        out.Close();
-        return kExitOk;
-    } catch (const std::exception& error) {
-        err << "make-lookup: " << error.what() << '\n';
-        return kExitError;
-    }
+// throws an error that names standard output.
+void ReportWritten(const countryfile::LookupDatabaseContent& content, const std::string& outputPath) {
+    SystemFile out = SystemFile::StandardOutput();
+    out.Write("make-lookup: wrote " + std::to_string(content.countries.rows.size()) + " entities, " +
+              std::to_string(content.aliases.rows.size()) + " aliases and " +
+              std::to_string(content.exactCalls.rows.size()) + " exact calls to " + outputPath + '\n');
+    out.Close();
 }
 
 // A database is a file of its own, never a stream, and never the country
@@ -175,19 +159,18 @@ int RefuseOutput(const std::string& countryFile, const std::string& outputPath, 
     return kExitOk;
 }
 
-// The content of the country file's lookup database, its conflicts reported; nothing, with the
-// reason on err, when it cannot be read or is no country file.
-std::optional<countryfile::LookupDatabaseContent> ReadContent(const std::string& countryFile, std::ostream& err) {
+// The content of the country file's lookup database, its conflicts
+// reported. Throws an error that names the country file when it cannot be
+// read or is no country file.
+countryfile::LookupDatabaseContent ReadContent(const std::string& countryFile, std::ostream& err) {
     countryfile::LookupDatabaseContent content;
     try {
         content = countryfile::BuildLookupDatabaseContent(countryfile::ParseCountryFile(ReadWholeFile(countryFile)));
     } catch (const ConversionError& error) {
         // Its message names the file already.
-        err << "make-lookup: cannot read the country file: " << error.what() << '\n';
-        return std::nullopt;
+        throw std::runtime_error("cannot read the country file: " + std::string(error.what()));
     } catch (const std::exception& error) {
-        err << "make-lookup: " << countryFile << ": " << error.what() << '\n';
-        return std::nullopt;
+        throw std::runtime_error(countryFile + ": " + error.what());
     }
     const std::string leftOut = "left out of table " + std::string(lookup::schema::exact::kTable);
     for (const auto& conflict : content.conflicts) ReportConflict(err, "prefix", conflict, "kept one row for each");
@@ -218,12 +201,13 @@ int MakeLookupCommand::Run(std::ostream& err) const {
         // written fails at once, and a signal while a piped country file
         // trickles in still finds the file to remove.
         jet::PendingDatabaseFile output = removal.CreateArmed(outputPath_);
-        const std::optional<countryfile::LookupDatabaseContent> content = ReadContent(countryFile_, err);
-        if (!content) return kExitError;
-        jet::WriteJet4Database(output, {content->aliases, content->countries, content->exactCalls});
-        return ReportWritten(*content, outputPath_, err);
+        const countryfile::LookupDatabaseContent content = ReadContent(countryFile_, err);
+        jet::WriteJet4Database(output, {content.aliases, content.countries, content.exactCalls});
+        ReportWritten(content, outputPath_);
+        return kExitOk;
     } catch (const std::exception& error) {
-        // The writer's messages name the output.
+        // Each message names the file at fault: the country file, the
+        // output or standard output.
         err << "make-lookup: " << error.what() << '\n';
         return kExitError;
     }

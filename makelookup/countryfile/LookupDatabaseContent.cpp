@@ -4,15 +4,30 @@
 #include <set>
 
 #include "AsciiLetters.h"
-#include "CountryFileError.h"
 #include "LookupSchema.h"
-#include "PrefixToken.h"
 
 namespace kestrane::countryfile {
 
 namespace {
 
 namespace schema = lookup::schema;
+
+// The token without its override markers.
+std::string RemoveOverrides(std::string_view token) {
+    constexpr std::string_view kOpening = "([<{~";
+    constexpr std::string_view kClosing = ")]>}~";
+    std::string out;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        const std::size_t marker = kOpening.find(token[i]);
+        if (marker == std::string_view::npos) {
+            out.push_back(token[i]);
+            continue;
+        }
+        i = token.find(kClosing[marker], i + 1);
+        if (i == std::string_view::npos) break;
+    }
+    return out;
+}
 
 // The lookup engine compares text ignoring ASCII letter case, so prefixes
 // that differ only in case are the same prefix.
@@ -78,49 +93,57 @@ std::vector<const CountryEntity*> OwnersByDxcc(const std::vector<const CountryEn
     return owners;
 }
 
-PrefixConflict ConflictOf(const std::string& text, const std::vector<const CountryEntity*>& owners) {
-    PrefixConflict conflict{text, {}};
-    for (const CountryEntity* owner : owners) conflict.owners.push_back({owner->primaryPrefix, owner->dxcc});
-    return conflict;
-}
+// What becomes of a text that entities of several DXCC numbers claim.
+enum class SharedClaim { OneRowPerOwner, LeftOut };
 
-// Alias keeps one row per DXCC number, so that the resolver can call a
-// shared prefix ambiguous.
-void FillAliases(const std::vector<CountryEntity>& entities, LookupDatabaseContent& content) {
-    content.aliases = jet::Table{schema::alias::kTable,
-                                 {{schema::alias::kPrefix, jet::ColumnType::Text},
-                                  {schema::alias::kCountryId, jet::ColumnType::Text}}};
-    for (const Claim& claim : CollectClaims(entities, AliasFromToken)) {
+// Fills table with (text, cid) rows, for each text that read finds, and
+// notes the conflicts among them. Alias keeps one row per DXCC number, so
+// that the resolver can call a shared prefix ambiguous. Exact holds only
+// calls with a single owner: the resolver trusts an Exact row without
+// further checks, and for an ambiguous call Alias answers.
+void FillClaims(jet::Table& table, const std::vector<CountryEntity>& entities, TokenReader read, SharedClaim shared,
+                std::vector<PrefixConflict>& conflicts) {
+    for (const Claim& claim : CollectClaims(entities, read)) {
         const std::vector<const CountryEntity*> owners = OwnersByDxcc(claim.claimants);
-        for (const CountryEntity* owner : owners) content.aliases.rows.push_back({claim.text, owner->primaryPrefix});
-        if (owners.size() > 1) content.conflicts.push_back(ConflictOf(claim.text, owners));
-    }
-}
-
-// Exact holds only calls with a single owner: the resolver trusts an Exact
-// row without further checks, and for an ambiguous call Alias answers.
-void FillExactCalls(const std::vector<CountryEntity>& entities, LookupDatabaseContent& content) {
-    content.exactCalls = jet::Table{schema::exact::kTable,
-                                    {{schema::exact::kCall, jet::ColumnType::Text},
-                                     {schema::exact::kCountryId, jet::ColumnType::Text}}};
-    for (const Claim& claim : CollectClaims(entities, ExactCallFromToken)) {
-        const std::vector<const CountryEntity*> owners = OwnersByDxcc(claim.claimants);
-        if (owners.size() == 1) {
-            content.exactCalls.rows.push_back({claim.text, owners.front()->primaryPrefix});
-        } else {
-            content.exactConflicts.push_back(ConflictOf(claim.text, owners));
+        if (owners.size() > 1) {
+            PrefixConflict& conflict = conflicts.emplace_back(PrefixConflict{claim.text, {}});
+            for (const CountryEntity* owner : owners) conflict.owners.push_back({owner->primaryPrefix, owner->dxcc});
+            if (shared == SharedClaim::LeftOut) continue;
         }
+        for (const CountryEntity* owner : owners) table.rows.push_back({claim.text, owner->primaryPrefix});
     }
 }
 
 }  // namespace
 
+std::optional<std::string> AliasFromToken(std::string_view token) {
+    const bool exactCall = token.starts_with('=');
+    if (exactCall) token.remove_prefix(1);
+    // Markers go first: a position override holds a slash of its own.
+    std::string alias = RemoveOverrides(token);
+    if (alias.empty() || (exactCall && alias.find('/') == std::string::npos)) return std::nullopt;
+    return alias;
+}
+
+std::optional<std::string> ExactCallFromToken(std::string_view token) {
+    if (!token.starts_with('=')) return std::nullopt;
+    std::string call = RemoveOverrides(token.substr(1));
+    if (call.empty()) return std::nullopt;
+    return call;
+}
+
 LookupDatabaseContent BuildLookupDatabaseContent(const std::vector<CountryEntity>& entities) {
     if (entities.empty()) throw CountryFileError("the country file holds no entity");
     LookupDatabaseContent content;
     content.countries = CountryTable(entities);
-    FillAliases(entities, content);
-    FillExactCalls(entities, content);
+    content.aliases = jet::Table{schema::alias::kTable,
+                                 {{schema::alias::kPrefix, jet::ColumnType::Text},
+                                  {schema::alias::kCountryId, jet::ColumnType::Text}}};
+    FillClaims(content.aliases, entities, AliasFromToken, SharedClaim::OneRowPerOwner, content.conflicts);
+    content.exactCalls = jet::Table{schema::exact::kTable,
+                                    {{schema::exact::kCall, jet::ColumnType::Text},
+                                     {schema::exact::kCountryId, jet::ColumnType::Text}}};
+    FillClaims(content.exactCalls, entities, ExactCallFromToken, SharedClaim::LeftOut, content.exactConflicts);
     return content;
 }
 

@@ -1,4 +1,4 @@
-#include "JetFileOutput.h"
+#include "JetWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,10 +74,9 @@ void PendingDatabaseFile::Write(std::string_view bytes) {
     }
 }
 
-void PendingDatabaseFile::Replace(const std::vector<Page>& pages) {
+void PendingDatabaseFile::Replace(std::string_view bytes) {
     if (fd_.Get() < 0) throw std::logic_error("the database file " + target_ + " is written once only");
-    static_assert(sizeof(Page) == kPageSize, "pages lie back to back in the vector");
-    Write(std::string_view(reinterpret_cast<const char*>(pages.data()), pages.size() * kPageSize));
+    Write(bytes);
     if (::fsync(fd_.Get()) != 0) Fail(target_, "cannot write", errno);
     if (::close(fd_.Release()) != 0) Fail(target_, "cannot write", errno);
     if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot replace", errno);

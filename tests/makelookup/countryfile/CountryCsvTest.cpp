@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CountryCsv.h"
-#include "CountryFileError.h"
+#include "CountryFile.h"
 
 namespace kestrane::countryfile {
 namespace {

@@ -8,12 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CountryCsv.h"
-#include "CountryDat.h"
 #include "CountryFile.h"
-#include "CountryFileError.h"
 #include "LookupDatabaseContent.h"
-#include "PrefixToken.h"
 
 namespace kestrane::countryfile {
 namespace {

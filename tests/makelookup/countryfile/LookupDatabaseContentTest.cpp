@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CountryCsv.h"
-#include "CountryFileError.h"
+#include "CountryFile.h"
 #include "LookupDatabaseContent.h"
 
 namespace kestrane::countryfile {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PrefixToken.h"
+#include "LookupDatabaseContent.h"
 #include "TestName.h"
 
 namespace kestrane::countryfile {
