@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -97,18 +98,6 @@ std::string TableReaderProgram(const std::string& displayPath) {
     return place;
 }
 
-class SpawnActions {
-public:
-    SpawnActions() { ::posix_spawn_file_actions_init(&actions_); }
-    ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    posix_spawn_file_actions_t* Get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_{};
-};
-
 // A copy of fd at 10 or above, so that placing the copies at 0 and 3 in the
 // reader cannot overwrite one before it has been placed.
 UniqueDescriptor HighCopy(int fd, const std::string& displayPath) {
@@ -125,11 +114,14 @@ pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, cons
     const std::string program = TableReaderProgram(displayPath);
     const UniqueDescriptor database = HighCopy(databaseFd, displayPath);
     const UniqueDescriptor answer = HighCopy(answerFd, displayPath);
-    SpawnActions actions;
-    ::posix_spawn_file_actions_adddup2(actions.Get(), database.Get(), 0);
-    ::posix_spawn_file_actions_adddup2(actions.Get(), answer.Get(), 3);
-    ::posix_spawn_file_actions_addopen(actions.Get(), 1, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(actions.Get(), 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_t actions{};
+    ::posix_spawn_file_actions_init(&actions);
+    const auto destroy = [](posix_spawn_file_actions_t* toDestroy) { ::posix_spawn_file_actions_destroy(toDestroy); };
+    const std::unique_ptr<posix_spawn_file_actions_t, decltype(destroy)> destroyActions(&actions, destroy);
+    ::posix_spawn_file_actions_adddup2(&actions, database.Get(), 0);
+    ::posix_spawn_file_actions_adddup2(&actions, answer.Get(), 3);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::string cpu = std::to_string(limits.cpuSeconds);
     std::string answerBytes = std::to_string(limits.answerBytes);
     std::string spare = std::to_string(limits.spareAddressSpace);
@@ -140,7 +132,7 @@ pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, cons
     std::string name = program;
     char* const argv[] = {name.data(), cpu.data(), answerBytes.data(), spare.data(), parent.data(), nullptr};
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv, environ);
+    const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     if (error != 0) {
         throw DatabaseError("Cannot read the database file " + displayPath + ": cannot start " + program + ": " +
                             std::strerror(error) + ".");
@@ -150,46 +142,38 @@ pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, cons
 
 // ---- parent side ----
 
-class AnswerReceiver {
-public:
-    AnswerReceiver(int fd, const ReaderLimits& limits)
-        : fd_(fd), limits_(limits), deadline_(std::chrono::steady_clock::now() + limits.wallTime) {}
+enum class Outcome { Complete, Closed, TimedOut, TooLarge };
 
-    enum class Outcome { Complete, Closed, TimedOut, TooLarge };
-
-    Outcome Receive(std::string& answer) {
-        std::string header;
-        if (Outcome outcome = ReadExactly(header, 8); outcome != Outcome::Complete) return outcome;
-        std::uint64_t size = 0;
-        for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<unsigned char>(header[i]);
-        if (size > limits_.answerBytes) return Outcome::TooLarge;
-        return ReadExactly(answer, static_cast<std::size_t>(size));
+// Reads exactly out.size() bytes from fd before the deadline.
+Outcome ReadExactly(int fd, std::string& out, std::chrono::steady_clock::time_point deadline) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return Outcome::TimedOut;
+        pollfd request{fd, POLLIN, 0};
+        const int ready = ::poll(&request, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return ready == 0 ? Outcome::TimedOut : Outcome::Closed;
+        const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) return Outcome::Closed;
+        done += static_cast<std::size_t>(got);
     }
+    return Outcome::Complete;
+}
 
-private:
-    Outcome ReadExactly(std::string& out, std::size_t size) {
-        out.resize(size);
-        std::size_t done = 0;
-        while (done < size) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline_ - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return Outcome::TimedOut;
-            pollfd request{fd_, POLLIN, 0};
-            const int ready = ::poll(&request, 1, static_cast<int>(left.count()));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) return ready == 0 ? Outcome::TimedOut : Outcome::Closed;
-            const ssize_t got = ::read(fd_, out.data() + done, size - done);
-            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (got <= 0) return Outcome::Closed;
-            done += static_cast<std::size_t>(got);
-        }
-        return Outcome::Complete;
-    }
-
-    int fd_;
-    const ReaderLimits& limits_;
-    std::chrono::steady_clock::time_point deadline_;
-};
+// The reader's answer: 8 bytes of length, then that many bytes.
+Outcome ReceiveAnswer(int fd, const ReaderLimits& limits, std::string& answer) {
+    const auto deadline = std::chrono::steady_clock::now() + limits.wallTime;
+    std::string header(8, '\0');
+    if (Outcome outcome = ReadExactly(fd, header, deadline); outcome != Outcome::Complete) return outcome;
+    std::uint64_t size = 0;
+    for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<unsigned char>(header[i]);
+    if (size > limits.answerBytes) return Outcome::TooLarge;
+    answer.resize(static_cast<std::size_t>(size));
+    return ReadExactly(fd, answer, deadline);
+}
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& detail) {
     throw DatabaseError("The database file " + path + " is damaged or not a database: " + detail + ".");
@@ -216,13 +200,12 @@ LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPa
     ReaderProcess child(SpawnReader(fileDescriptor, answerOut.Get(), limits, displayPath));
     answerOut.Reset();  // the child holds the only writing end now
     auto answer = std::make_unique<std::string>();
-    AnswerReceiver receiver(answerIn.Get(), limits);
-    const AnswerReceiver::Outcome outcome = receiver.Receive(*answer);
-    if (outcome != AnswerReceiver::Outcome::Complete) child.Kill();
+    const Outcome outcome = ReceiveAnswer(answerIn.Get(), limits, *answer);
+    if (outcome != Outcome::Complete) child.Kill();
     const int status = child.Wait();
-    if (outcome == AnswerReceiver::Outcome::TooLarge) Damaged(displayPath, "its tables are too large to load");
-    if (outcome == AnswerReceiver::Outcome::TimedOut) Damaged(displayPath, "reading it did not finish in time");
-    if (outcome != AnswerReceiver::Outcome::Complete) Damaged(displayPath, DescribeEnd(status));
+    if (outcome == Outcome::TooLarge) Damaged(displayPath, "its tables are too large to load");
+    if (outcome == Outcome::TimedOut) Damaged(displayPath, "reading it did not finish in time");
+    if (outcome != Outcome::Complete) Damaged(displayPath, DescribeEnd(status));
     TableAnswer decoded;
     try {
         decoded = DecodeTableAnswer(*answer);
