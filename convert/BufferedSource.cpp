@@ -12,6 +12,16 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 
 BufferedSource::BufferedSource(SystemFile& source) : source_(source), block_(kBlockSize) {}
 
+std::string_view BufferedSource::Next(std::size_t size) {
+    if (length_ - position_ >= size) {
+        position_ += size;
+        return {block_.data() + position_ - size, size};
+    }
+    straddling_.assign(size, '\0');
+    if (Read(straddling_.data(), size) == 0) return {};
+    return straddling_;
+}
+
 std::size_t BufferedSource::Read(char* destination, std::size_t size) {
     std::size_t copied = 0;
     while (copied < size) {

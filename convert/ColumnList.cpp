@@ -36,83 +36,67 @@ const char* UnquotedEnd(const char* position, const char* end) {
     return position;
 }
 
-// The next double quote from position on, or text.size().
-std::size_t NextQuote(std::string_view text, std::size_t position) {
-    return std::min(text.find(kQuote, position), text.size());
-}
-
-// The closing quote of the quoted column whose text starts at position: the
-// next quote that is not doubled, or text.size() when the column runs to
-// the end. doubled tells whether a doubled quote came first.
-std::size_t ClosingQuote(std::string_view text, std::size_t position, bool& doubled) {
-    doubled = false;
+// The closing quote of the quoted column whose text starts at from: the
+// next quote that is not doubled, or end when the column runs to the end.
+// doubled tells whether a doubled quote came before it.
+const char* ClosingQuote(const char* from, const char* end, bool& doubled) {
     for (;;) {
-        const std::size_t quote = NextQuote(text, position);
-        if (quote + 1 >= text.size() || text[quote + 1] != kQuote) return quote;
+        from = std::find(from, end, kQuote);
+        if (end - from < 2 || from[1] != kQuote) return from;
         doubled = true;
-        position = quote + 2;
+        from += 2;
     }
 }
 
 }  // namespace
 
-void ColumnList::AddColumn(std::string_view value) {
-    if (count_ < kKeptColumns) columns_[count_] = value;
-    ++count_;
-}
-
-// The text of a quoted column with doubled quotes, each pair made one quote.
-std::string_view ColumnList::Unquote(std::string_view text, std::size_t position) {
+// The text of a quoted column whose quotes all come in pairs, each pair
+// made one quote.
+std::string_view ColumnList::Unquote(std::string_view quoted, std::size_t lineSize) {
     // Every such text of the line is shorter than the line: with this room
     // the string never moves while columns point into it.
-    if (unquoted_.empty()) unquoted_.reserve(text.size());
+    if (unquoted_.empty()) unquoted_.reserve(lineSize);
     const std::size_t start = unquoted_.size();
-    while (position < text.size()) {
-        const std::size_t quote = NextQuote(text, position);
-        unquoted_.append(text.substr(position, quote - position));
-        if (quote + 1 >= text.size() || text[quote + 1] != kQuote) break;
-        unquoted_.push_back(kQuote);
-        position = quote + 2;
+    for (std::size_t i = 0; i < quoted.size(); ++i) {
+        unquoted_.push_back(quoted[i]);
+        if (quoted[i] == kQuote) ++i;
     }
     return std::string_view(unquoted_).substr(start);
 }
 
-// Adds the quoted column whose opening quote is at opening; returns where
-// reading goes on, after its closing quote.
-const char* ColumnList::ReadQuoted(std::string_view text, const char* opening) {
-    const std::size_t first = static_cast<std::size_t>(opening - text.data()) + 1;
-    bool doubled = false;
-    const std::size_t quote = ClosingQuote(text, first, doubled);
-    if (!doubled) {
-        AddColumn(text.substr(first, quote - first));
-    } else if (count_ < kKeptColumns) {
-        AddColumn(Unquote(text, first));
-    } else {
-        AddColumn({});  // counted only
-    }
-    return text.data() + std::min(quote + 1, text.size());
-}
-
 void ColumnList::Split(std::string_view line) {
-    count_ = 0;
     if (unquoted_.capacity() > kKeptCapacity) std::string().swap(unquoted_);
     unquoted_.clear();
     const std::string_view text = line.substr(0, line.find('\0'));
     const char* const end = text.data() + text.size();
     const char* position = SkipBlanks(text.data(), end);
+    // Counted in a local: a store to a kept column could otherwise be the
+    // count itself, as far as the compiler knows.
+    std::size_t count = 0;
+    const auto add = [&](std::string_view column) {
+        if (count < kKeptColumns) columns_[count] = column;
+        ++count;
+    };
     while (position != end) {
+        std::string_view column;
         if (*position == kQuote) {
-            position = ReadQuoted(text, position);
+            bool doubled = false;
+            const char* const closing = ClosingQuote(position + 1, end, doubled);
+            column = std::string_view(position + 1, closing);
+            if (doubled && count < kKeptColumns) column = Unquote(column, text.size());
+            position = closing == end ? end : closing + 1;
         } else {
             const char* const start = position;
             position = UnquotedEnd(position, end);
-            AddColumn(std::string_view(start, static_cast<std::size_t>(position - start)));
+            column = std::string_view(start, position);
         }
+        add(column);
         position = SkipBlanks(position, end);
         if (position == end || *position != kComma) continue;
-        if (++position == end) AddColumn({});
+        if (++position == end) add({});
         position = SkipBlanks(position, end);
     }
+    count_ = count;
 }
 
 }  // namespace kestrane

@@ -40,9 +40,7 @@ public:
     std::string_view operator[](std::size_t index) const { return columns_[index]; }
 
 private:
-    const char* ReadQuoted(std::string_view text, const char* opening);
-    std::string_view Unquote(std::string_view text, std::size_t position);
-    void AddColumn(std::string_view value);
+    std::string_view Unquote(std::string_view quoted, std::size_t lineSize);
 
     std::array<std::string_view, kKeptColumns> columns_{};
     std::size_t count_ = 0;

@@ -9,10 +9,10 @@
 #include "AdifText.h"
 #include "AsciiLetters.h"
 #include "BufferedSource.h"
+#include "ByteText.h"
 #include "Frequency.h"
 #include "MonthDay.h"
 #include "QsoTime.h"
-#include "Trim.h"
 
 namespace kestrane {
 namespace {
@@ -71,14 +71,11 @@ constexpr std::array<CutMode, 6> kCutModes = {{
 }};
 
 std::string_view FullMode(std::string_view mode) {
-    const std::string upper = UpperAscii(mode);
     for (const CutMode& cut : kCutModes) {
-        if (upper == cut.stored) return cut.full;
+        if (EqualIgnoringAsciiCase(mode, cut.stored)) return cut.full;
     }
     return mode;
 }
-
-bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string_view Field(std::string_view record, FieldSpan span) { return record.substr(span.first - 1, span.width); }
 
@@ -135,19 +132,13 @@ void ConvertFixedLog(RecordSink& sink) {
     sink.WriteHeader("1.0");
 
     BufferedSource records(source);
-    std::array<char, kFileHeaderSize> fileHeader{};
-    records.Read(fileHeader.data(), fileHeader.size());
-
-    std::array<char, kRecordSize> buffer{};
+    records.Next(kFileHeaderSize);
     std::int32_t recordNumber = 0;
     // Records run to the end of the stream, not to a size taken first:
     // a pipe has no size, and for a file the two agree.
-    for (;;) {
-        // A partial last record is padded with NUL bytes.
-        buffer.fill('\0');
-        if (records.Read(buffer.data(), buffer.size()) == 0) break;
+    for (std::string_view record = records.Next(kRecordSize); !record.empty(); record = records.Next(kRecordSize)) {
         ++recordNumber;
-        ConvertRecord(sink, std::string_view(buffer.data(), buffer.size()), recordNumber);
+        ConvertRecord(sink, record, recordNumber);
     }
 }
 

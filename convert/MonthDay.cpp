@@ -1,7 +1,5 @@
 #include "MonthDay.h"
 
-#include <charconv>
-
 #include "ByteText.h"
 
 namespace kestrane {
@@ -23,20 +21,6 @@ char* PutTwoDigits(char* text, int value) {
     return text + 2;
 }
 
-struct MonthAndDay {
-    int month;
-    int day;
-};
-
-std::optional<MonthAndDay> ReadMonthDay(std::string_view month, std::string_view day) {
-    const std::optional<int> m = TwoDigitGroup(month);
-    const std::optional<int> d = TwoDigitGroup(day);
-    if (!m || !d || *m < 1 || *m > 12 || *d < 1 || *d > 31) return std::nullopt;
-    return MonthAndDay{*m, *d};
-}
-
-char* PutMonthDay(char* text, MonthAndDay date) { return PutTwoDigits(PutTwoDigits(text, date.month), date.day); }
-
 }  // namespace
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -52,24 +36,19 @@ int DaysInMonth(int year, int month) {
     }
 }
 
-std::optional<std::string> MonthDayValue(std::string_view month, std::string_view day) {
-    const std::optional<MonthAndDay> date = ReadMonthDay(month, day);
-    if (!date) return std::nullopt;
-    char text[4];
-    return std::string(text, PutMonthDay(text, *date));
-}
-
 std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_view month, std::string_view day) {
     const std::optional<int> yearGroup = ParseYearGroup(year);
-    if (!yearGroup) return std::nullopt;
-    const std::optional<MonthAndDay> date = ReadMonthDay(month, day);
-    if (!date) return std::nullopt;
+    const std::optional<int> m = TwoDigitGroup(month);
+    const std::optional<int> d = TwoDigitGroup(day);
+    if (!yearGroup || !m || !d || *m < 1 || *m > 12 || *d < 1) return std::nullopt;
     const int fullYear = FourDigitYear(*yearGroup);
-    if (date->day > DaysInMonth(fullYear, date->month)) return std::nullopt;
-    // Built in place: every converted contact has a date.
-    char text[16];
-    char* end = std::to_chars(text, text + sizeof text - 4, fullYear).ptr;
-    return std::string(text, PutMonthDay(end, *date));
+    if (*d > DaysInMonth(fullYear, *m)) return std::nullopt;
+    // Built in place: every converted contact has a date. A two-byte group
+    // gives a year from 1940 to 2039, always four digits.
+    char text[8];
+    char* out = text;
+    for (const int pair : {fullYear / 100, fullYear % 100, *m, *d}) out = PutTwoDigits(out, pair);
+    return std::string(text, sizeof text);
 }
 
 }  // namespace kestrane

@@ -50,10 +50,10 @@ bool IsTimeOfDay(std::string_view digits) {
 }  // namespace
 
 std::optional<std::string> AdifTimeValue(std::string_view sourceTime) {
+    // A time as ADIF writes it, as nearly every log holds it.
+    if (IsTimeOfDay(sourceTime)) return std::string(sourceTime);
     const std::string_view time = WithoutUtcMark(sourceTime);
     if (time.empty()) return std::string();
-    // A time as ADIF writes it, as nearly every log holds it.
-    if (IsTimeOfDay(time)) return std::string(time);
     std::string value;
     if (std::optional<std::string> digits = WithoutSeparators(time)) {
         value = std::move(*digits);

@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return testing::TestNameOf(info.param.column) + "_" + std::string(DateOrderName(info.param.order)); });
 
 TEST(MonthDay, NulBeforeADigitStandsForAZeroToo) {
-    EXPECT_EQ(MonthDayValue(std::string_view("\0" "8", 2), std::string_view("\0" "5", 2)), "0805");
-    EXPECT_EQ(MonthDayValue(std::string_view("8\0", 2), "05"), std::nullopt);
-    EXPECT_EQ(MonthDayValue("8", "05"), std::nullopt);
+    EXPECT_EQ(QsoDateFromGroups("23", std::string_view("\0" "8", 2), std::string_view("\0" "5", 2)), "20230805");
+    EXPECT_EQ(QsoDateFromGroups("23", std::string_view("8\0", 2), "05"), std::nullopt);
+    EXPECT_EQ(QsoDateFromGroups("23", "8", "05"), std::nullopt);
 }
 
 TEST(Calendar, LeapYearsFollowTheGregorianRule) {
