@@ -1,5 +1,6 @@
 #include "IconvDecoder.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -8,16 +9,10 @@ namespace {
 
 const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
-constexpr std::size_t kUnitBytes = 4;
 
-// UTF-32 in a fixed byte order, so that the units read the same on any host.
-constexpr const char* kCodePoints = "UTF-32LE";
-
-char32_t UnitAt(const std::string& bytes, std::size_t offset) {
-    char32_t unit = 0;
-    for (std::size_t i = kUnitBytes; i-- > 0;) unit = (unit << 8) | static_cast<unsigned char>(bytes[offset + i]);
-    return unit;
-}
+// UTF-32 in the host's byte order: iconv writes the code points straight
+// into the text.
+constexpr const char* kCodePoints = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
 
 }  // namespace
 
@@ -33,15 +28,15 @@ bool IconvDecoder::DecodeInto(std::string_view bytes, std::u32string& text) {
     // Back to the initial state: a failed call may have left one behind.
     ::iconv(handle_, nullptr, nullptr, nullptr, nullptr);
     // No byte encoding used here gives more than one code point per byte.
-    unitBytes_.resize(bytes.size() * kUnitBytes);
+    const std::size_t start = text.size();
+    text.resize(start + bytes.size());
     char* in = const_cast<char*>(bytes.data());  // iconv's interface; it does not write there
     std::size_t inLeft = bytes.size();
-    char* out = unitBytes_.data();
-    std::size_t outLeft = unitBytes_.size();
-    if (::iconv(handle_, &in, &inLeft, &out, &outLeft) == kFailed) return false;
-    const std::size_t written = unitBytes_.size() - outLeft;
-    for (std::size_t offset = 0; offset < written; offset += kUnitBytes) text.push_back(UnitAt(unitBytes_, offset));
-    return true;
+    char* out = reinterpret_cast<char*>(text.data() + start);
+    std::size_t outLeft = bytes.size() * sizeof(char32_t);
+    const bool decoded = ::iconv(handle_, &in, &inLeft, &out, &outLeft) != kFailed;
+    text.resize(decoded ? text.size() - outLeft / sizeof(char32_t) : start);
+    return decoded;
 }
 
 }  // namespace kestrane

@@ -24,7 +24,6 @@ public:
 
 private:
     iconv_t handle_;
-    std::string unitBytes_;  // reused: iconv's UTF-32 output of one call
 };
 
 }  // namespace kestrane
