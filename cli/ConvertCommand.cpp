@@ -1,12 +1,11 @@
 #include "ConvertCommand.h"
 
-#include <csignal>
+#include <cstring>
 #include <map>
 #include <new>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
-#include <string_view>
+#include <exception>
 
 #include <CLI/CLI.hpp>
 
@@ -23,25 +22,12 @@ namespace kestrane::cli {
 namespace {
 
 // "auto" has no order of its own: the log decides (AutoDateOrder.h).
-constexpr std::string_view kAutoDateOrder = "auto";
-const std::map<std::string, std::optional<DateOrder>> kDateOrders = {{"MMDDYY", DateOrder::MMDDYY},
-                                                                     {"DDMMYY", DateOrder::DDMMYY},
-                                                                     {"YYMMDD", DateOrder::YYMMDD},
-                                                                     {"YYDDMM", DateOrder::YYDDMM},
-                                                                     {std::string(kAutoDateOrder), std::nullopt}};
+const std::map<std::string, std::optional<DateOrder>> kDateOrders = {
+    {"MMDDYY", DateOrder::MMDDYY}, {"DDMMYY", DateOrder::DDMMYY}, {"YYMMDD", DateOrder::YYMMDD},
+    {"YYDDMM", DateOrder::YYDDMM}, {"auto", std::nullopt}};
 const std::map<std::string, Layout> kLayouts = {{"ver306", Layout::Ver306}, {"other", Layout::Other}};
 const std::map<std::string, OutputCharset> kCharsets = {
     {"as-is", OutputCharset::AsIs}, {"utf-8", OutputCharset::Utf8}, {"ascii", OutputCharset::Ascii}};
-
-// The parser accepts a value in any letter case and hands on the spelling
-// of the table, so a value that is not found here is a usage error, not a
-// crash.
-template <typename Value>
-std::optional<Value> Find(const std::map<std::string, Value>& table, const std::string& name) {
-    const auto found = table.find(name);
-    if (found == table.end()) return std::nullopt;
-    return found->second;
-}
 
 // Opens the lookup as choosing a log in the window does. False when the
 // database cannot be opened at all.
@@ -69,19 +55,10 @@ bool OwnFilesSpared(const RunChoices& choices, const std::string& dataDir, std::
     }
 }
 
-const char* SignalName(int signal) {
-    switch (signal) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP: return "SIGHUP";
-        default: return "a signal";
-    }
-}
-
 // The problem file keeps the problems found so far; a named output would
 // end on a whole record and look complete, so the run took it away.
 void ReportStop(int signal, const RunChoices& choices, std::ostream& err) {
-    err << "convert: stopped by " << SignalName(signal);
+    err << "convert: stopped by SIG" << ::sigabbrev_np(signal);
     if (!choices.outputToStandardOutput) err << "; the unfinished output file " << choices.outputPath << " was removed";
     err << '\n';
 }
@@ -154,26 +131,17 @@ int ConvertCommand::CompleteChoices(RunChoices& choices, std::ostream& err) cons
         err << "convert: " << source_ << ": the source must be a .DAT or a .TXT log\n";
         return kExitUsage;
     }
-    const std::optional<OutputCharset> charset = Find(kCharsets, charset_);
-    if (!charset) {
-        err << "convert: --charset has a value that is not one of the choices in --help\n";
-        return kExitUsage;
-    }
-    choices.charset = *charset;
+    // The parser accepts a value in any letter case and hands on the
+    // spelling of the table, so every value is found there.
+    choices.charset = kCharsets.at(charset_);
     if (kind != SourceKind::CommaSeparated) return kExitOk;
     if (dateOrder_.empty() || layout_.empty()) {
         err << "convert: a .TXT log needs --date-order and --layout\n";
         return kExitUsage;
     }
-    const std::optional<std::optional<DateOrder>> dateOrder = Find(kDateOrders, dateOrder_);
-    const std::optional<Layout> layout = Find(kLayouts, layout_);
-    if (!dateOrder || !layout) {
-        err << "convert: --date-order or --layout has a value that is not one of the choices in --help\n";
-        return kExitUsage;
-    }
-    choices.layout = *layout;
-    if (dateOrder_ == kAutoDateOrder) return ChooseDateOrderFromLog(source_, choices, err);
-    choices.dateOrder = *dateOrder;
+    choices.layout = kLayouts.at(layout_);
+    choices.dateOrder = kDateOrders.at(dateOrder_);
+    if (!choices.dateOrder) return ChooseDateOrderFromLog(source_, choices, err);
     return kExitOk;
 }
 

@@ -8,8 +8,6 @@
 namespace kestrane::cli {
 namespace {
 
-void NoteStopSignal(int signal) { NoteStopRequest(signal); }
-
 bool IsIgnored(int signal) {
     struct sigaction current {};
     return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
@@ -19,7 +17,7 @@ bool IsIgnored(int signal) {
 
 StopSignalHandlers::StopSignalHandlers() {
     struct sigaction handler {};
-    handler.sa_handler = NoteStopSignal;
+    handler.sa_handler = NoteStopRequest;
     sigemptyset(&handler.sa_mask);
     handler.sa_flags = 0;  // no SA_RESTART
     for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
