@@ -1,17 +1,20 @@
 #include "ConvertCommand.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <new>
 #include <optional>
 #include <ostream>
-#include <exception>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "AutoDateOrder.h"
 #include "ConverterCore.h"
 #include "DataFolderChoice.h"
+#include "DateOrderSurvey.h"
 #include "ExitCodes.h"
 #include "OwnFiles.h"
 #include "StopRequest.h"
@@ -21,13 +24,59 @@
 namespace kestrane::cli {
 namespace {
 
-// "auto" has no order of its own: the log decides (AutoDateOrder.h).
+// "auto" has no order of its own: the log decides (ChooseDateOrderFromLog).
 const std::map<std::string, std::optional<DateOrder>> kDateOrders = {
     {"MMDDYY", DateOrder::MMDDYY}, {"DDMMYY", DateOrder::DDMMYY}, {"YYMMDD", DateOrder::YYMMDD},
     {"YYDDMM", DateOrder::YYDDMM}, {"auto", std::nullopt}};
 const std::map<std::string, Layout> kLayouts = {{"ver306", Layout::Ver306}, {"other", Layout::Other}};
 const std::map<std::string, OutputCharset> kCharsets = {
     {"as-is", OutputCharset::AsIs}, {"utf-8", OutputCharset::Utf8}, {"ascii", OutputCharset::Ascii}};
+
+// "A and B", "A, B and C": the names in the order that --help lists them.
+std::string NameList(const std::vector<DateOrder>& orders) {
+    std::vector<std::string_view> names;
+    for (const DateOrder order : orders) names.push_back(DateOrderName(order));
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+int RefuseAutoOrder(std::ostream& err, const std::string& reason) {
+    err << "convert: " << reason << ": choose one with --date-order\n";
+    return kExitUsage;
+}
+
+// "--date-order auto": the order under which the most lines of the .TXT log
+// at sourcePath give a real calendar date goes into choices.dateOrder and
+// is said on err; returns kExitOk then. A tie at the top, a log without a
+// single date and a source that cannot be read twice (a pipe) are refused
+// with kExitUsage, a source that cannot be read with kExitError, the reason
+// on err.
+int ChooseDateOrderFromLog(const std::string& sourcePath, RunChoices& choices, std::ostream& err) {
+    if (ReadsOnlyOnce(sourcePath)) {
+        return RefuseAutoOrder(err, "--date-order auto reads the log twice, and " + sourcePath +
+                                        " is a pipe or a device, which can be read only once");
+    }
+    DateOrderSurvey survey;
+    try {
+        survey = SurveyDateOrders(sourcePath);
+    } catch (const std::exception& error) {
+        err << "convert: " << error.what() << '\n';
+        return kExitError;
+    }
+    if (survey.bestDatedLines == 0) {
+        return RefuseAutoOrder(err, "no line of " + sourcePath + " has a date in any order");
+    }
+    if (survey.best.size() > 1) return RefuseAutoOrder(err, "the dates fit " + NameList(survey.best));
+    choices.dateOrder = survey.best.front();
+    err << "convert: date order " << DateOrderName(survey.best.front()) << ": " << survey.bestDatedLines << " of "
+        << survey.lines << " lines give a calendar date in it\n";
+    return kExitOk;
+}
 
 // Opens the lookup as choosing a log in the window does. False when the
 // database cannot be opened at all.
