@@ -122,6 +122,33 @@ void LoadStates(ConverterCore& core, std::ostream& err) {
     }
 }
 
+// Runs the conversion with the stop signals caught, and reports how it ended.
+int Convert(ConverterCore& core, const RunChoices& choices, TerminalObserver& observer, std::ostream& err) {
+    const StopSignalHandlers stopSignals;
+    try {
+        const RunSummary summary = core.Run(choices);
+        observer.EndProgress();
+        err << summary.recordsWritten << " QSO's written.\n";
+        if (summary.problems > 0) {
+            err << summary.problems << " record(s) had problems. See " << core.ProblemFilePath() << '\n';
+        }
+        return kExitOk;
+    } catch (const RunInterrupted& stop) {
+        observer.EndProgress();
+        ReportStop(stop.Signal(), choices, err);
+        return kExitBySignal + stop.Signal();
+    } catch (const std::bad_alloc&) {
+        // Its own text names no file and no reason a user can act on.
+        observer.EndProgress();
+        err << "convert: " << choices.sourcePath << ": not enough memory to convert it\n";
+        return kExitError;
+    } catch (const std::exception& error) {
+        observer.EndProgress();
+        err << "convert: " << error.what() << '\n';
+        return kExitError;
+    }
+}
+
 }  // namespace
 
 ConvertCommand::ConvertCommand(CLI::App& app)
@@ -192,33 +219,6 @@ int ConvertCommand::CompleteChoices(RunChoices& choices, std::ostream& err) cons
     choices.dateOrder = kDateOrders.at(dateOrder_);
     if (!choices.dateOrder) return ChooseDateOrderFromLog(source_, choices, err);
     return kExitOk;
-}
-
-int ConvertCommand::Convert(ConverterCore& core, const RunChoices& choices, TerminalObserver& observer,
-                            std::ostream& err) const {
-    const StopSignalHandlers stopSignals;
-    try {
-        const RunSummary summary = core.Run(choices);
-        observer.EndProgress();
-        err << summary.recordsWritten << " QSO's written.\n";
-        if (summary.problems > 0) {
-            err << summary.problems << " record(s) had problems. See " << core.ProblemFilePath() << '\n';
-        }
-        return kExitOk;
-    } catch (const RunInterrupted& stop) {
-        observer.EndProgress();
-        ReportStop(stop.Signal(), choices, err);
-        return kExitBySignal + stop.Signal();
-    } catch (const std::bad_alloc&) {
-        // Its own text names no file and no reason a user can act on.
-        observer.EndProgress();
-        err << "convert: " << source_ << ": not enough memory to convert it\n";
-        return kExitError;
-    } catch (const std::exception& error) {
-        observer.EndProgress();
-        err << "convert: " << error.what() << '\n';
-        return kExitError;
-    }
 }
 
 }  // namespace kestrane::cli

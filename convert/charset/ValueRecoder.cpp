@@ -28,28 +28,19 @@ constexpr std::array<std::string_view, 0x180 - 0xC0> kLatinLetters = {
     "U", "u", "U", "u", "W",  "w", "Y",  "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s",   // U+0170
 };
 
-struct Letter {
-    char32_t codePoint;
-    std::string_view ascii;
-};
-
-// Letters of Windows-1252 outside that range.
-constexpr std::array<Letter, 4> kOtherLetters = {{
-    {U'\u00AA', "a"},  // feminine ordinal
-    {U'\u00B5', "u"},  // micro sign
-    {U'\u00BA', "o"},  // masculine ordinal
-    {U'\u0192', "f"},  // f with hook
-}};
-
 bool IsPrintableAscii(char32_t c) { return c >= 0x20 && c <= 0x7E; }
 bool IsCombiningMark(char32_t c) { return c >= 0x300 && c <= 0x36F; }
 
 std::string_view FoldedLetter(char32_t c) {
     if (c >= kTableStart && c < kTableStart + kLatinLetters.size()) return kLatinLetters[c - kTableStart];
-    for (const Letter& letter : kOtherLetters) {
-        if (letter.codePoint == c) return letter.ascii;
+    // Letters of Windows-1252 outside that range.
+    switch (c) {
+        case U'\u00AA': return "a";  // feminine ordinal
+        case U'\u00B5': return "u";  // micro sign
+        case U'\u00BA': return "o";  // masculine ordinal
+        case U'\u0192': return "f";  // f with hook
+        default: return {};
     }
-    return {};
 }
 
 bool IsPrintableAscii(std::string_view value) {
