@@ -1,12 +1,14 @@
 #include "UserDataFolder.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 
 #include "DataFolderFiles.h"
+#include "OwnDataFolder.h"
 
 namespace kestrane {
 namespace {
@@ -46,6 +48,25 @@ void PrepareUserDataFolder(const std::string& folder, const std::string& sharedF
                                      "\": " + error.message());
         }
     }
+}
+
+std::string RunningProgramFolder() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return program.parent_path().string();
+}
+
+std::string InstalledDataFolder(const std::string& programFolder) {
+    if (programFolder.empty()) return {};
+    return (fs::path(programFolder) / KESTRANE_SHARED_DATA_FROM_BINDIR).lexically_normal().string();
+}
+
+std::string PrepareOwnDataFolder() {
+    const std::string folder = UserDataFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (folder.empty()) return folder;
+    PrepareUserDataFolder(folder, InstalledDataFolder(RunningProgramFolder()));
+    return folder;
 }
 
 }  // namespace kestrane

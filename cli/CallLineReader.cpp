@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ConversionError.h"
-#include "DescriptorWait.h"
+#include "StopRequest.h"
 
 namespace kestrane::cli {
 namespace {

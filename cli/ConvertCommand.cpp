@@ -1,18 +1,20 @@
 #include "ConvertCommand.h"
 
-#include <csignal>
+#include <algorithm>
+#include <cstring>
+#include <exception>
 #include <map>
 #include <new>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "AutoDateOrder.h"
 #include "ConverterCore.h"
 #include "DataFolderChoice.h"
+#include "DateOrderSurvey.h"
 #include "ExitCodes.h"
 #include "OwnFiles.h"
 #include "StopRequest.h"
@@ -22,25 +24,58 @@
 namespace kestrane::cli {
 namespace {
 
-// "auto" has no order of its own: the log decides (AutoDateOrder.h).
-constexpr std::string_view kAutoDateOrder = "auto";
-const std::map<std::string, std::optional<DateOrder>> kDateOrders = {{"MMDDYY", DateOrder::MMDDYY},
-                                                                     {"DDMMYY", DateOrder::DDMMYY},
-                                                                     {"YYMMDD", DateOrder::YYMMDD},
-                                                                     {"YYDDMM", DateOrder::YYDDMM},
-                                                                     {std::string(kAutoDateOrder), std::nullopt}};
+// "auto" has no order of its own: the log decides (ChooseDateOrderFromLog).
+const std::map<std::string, std::optional<DateOrder>> kDateOrders = {
+    {"MMDDYY", DateOrder::MMDDYY}, {"DDMMYY", DateOrder::DDMMYY}, {"YYMMDD", DateOrder::YYMMDD},
+    {"YYDDMM", DateOrder::YYDDMM}, {"auto", std::nullopt}};
 const std::map<std::string, Layout> kLayouts = {{"ver306", Layout::Ver306}, {"other", Layout::Other}};
 const std::map<std::string, OutputCharset> kCharsets = {
     {"as-is", OutputCharset::AsIs}, {"utf-8", OutputCharset::Utf8}, {"ascii", OutputCharset::Ascii}};
 
-// The parser accepts a value in any letter case and hands on the spelling
-// of the table, so a value that is not found here is a usage error, not a
-// crash.
-template <typename Value>
-std::optional<Value> Find(const std::map<std::string, Value>& table, const std::string& name) {
-    const auto found = table.find(name);
-    if (found == table.end()) return std::nullopt;
-    return found->second;
+// "A and B", "A, B and C": the names in the order that --help lists them.
+std::string NameList(const std::vector<DateOrder>& orders) {
+    std::vector<std::string_view> names;
+    for (const DateOrder order : orders) names.push_back(DateOrderName(order));
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+int RefuseAutoOrder(std::ostream& err, const std::string& reason) {
+    err << "convert: " << reason << ": choose one with --date-order\n";
+    return kExitUsage;
+}
+
+// "--date-order auto": the order under which the most lines of the .TXT log
+// at sourcePath give a real calendar date goes into choices.dateOrder and
+// is said on err; returns kExitOk then. A tie at the top, a log without a
+// single date and a source that cannot be read twice (a pipe) are refused
+// with kExitUsage, a source that cannot be read with kExitError, the reason
+// on err.
+int ChooseDateOrderFromLog(const std::string& sourcePath, RunChoices& choices, std::ostream& err) {
+    if (ReadsOnlyOnce(sourcePath)) {
+        return RefuseAutoOrder(err, "--date-order auto reads the log twice, and " + sourcePath +
+                                        " is a pipe or a device, which can be read only once");
+    }
+    DateOrderSurvey survey;
+    try {
+        survey = SurveyDateOrders(sourcePath);
+    } catch (const std::exception& error) {
+        err << "convert: " << error.what() << '\n';
+        return kExitError;
+    }
+    if (survey.bestDatedLines == 0) {
+        return RefuseAutoOrder(err, "no line of " + sourcePath + " has a date in any order");
+    }
+    if (survey.best.size() > 1) return RefuseAutoOrder(err, "the dates fit " + NameList(survey.best));
+    choices.dateOrder = survey.best.front();
+    err << "convert: date order " << DateOrderName(survey.best.front()) << ": " << survey.bestDatedLines << " of "
+        << survey.lines << " lines give a calendar date in it\n";
+    return kExitOk;
 }
 
 // Opens the lookup as choosing a log in the window does. False when the
@@ -69,19 +104,10 @@ bool OwnFilesSpared(const RunChoices& choices, const std::string& dataDir, std::
     }
 }
 
-const char* SignalName(int signal) {
-    switch (signal) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP: return "SIGHUP";
-        default: return "a signal";
-    }
-}
-
 // The problem file keeps the problems found so far; a named output would
 // end on a whole record and look complete, so the run took it away.
 void ReportStop(int signal, const RunChoices& choices, std::ostream& err) {
-    err << "convert: stopped by " << SignalName(signal);
+    err << "convert: stopped by SIG" << ::sigabbrev_np(signal);
     if (!choices.outputToStandardOutput) err << "; the unfinished output file " << choices.outputPath << " was removed";
     err << '\n';
 }
@@ -93,6 +119,33 @@ void LoadStates(ConverterCore& core, std::ostream& err) {
         core.LoadStates();
     } catch (const std::exception& error) {
         err << error.what() << "; no state fields will be written.\n";
+    }
+}
+
+// Runs the conversion with the stop signals caught, and reports how it ended.
+int Convert(ConverterCore& core, const RunChoices& choices, TerminalObserver& observer, std::ostream& err) {
+    const StopSignalHandlers stopSignals;
+    try {
+        const RunSummary summary = core.Run(choices);
+        observer.EndProgress();
+        err << summary.recordsWritten << " QSO's written.\n";
+        if (summary.problems > 0) {
+            err << summary.problems << " record(s) had problems. See " << core.ProblemFilePath() << '\n';
+        }
+        return kExitOk;
+    } catch (const RunInterrupted& stop) {
+        observer.EndProgress();
+        ReportStop(stop.Signal(), choices, err);
+        return kExitBySignal + stop.Signal();
+    } catch (const std::bad_alloc&) {
+        // Its own text names no file and no reason a user can act on.
+        observer.EndProgress();
+        err << "convert: " << choices.sourcePath << ": not enough memory to convert it\n";
+        return kExitError;
+    } catch (const std::exception& error) {
+        observer.EndProgress();
+        err << "convert: " << error.what() << '\n';
+        return kExitError;
     }
 }
 
@@ -154,54 +207,18 @@ int ConvertCommand::CompleteChoices(RunChoices& choices, std::ostream& err) cons
         err << "convert: " << source_ << ": the source must be a .DAT or a .TXT log\n";
         return kExitUsage;
     }
-    const std::optional<OutputCharset> charset = Find(kCharsets, charset_);
-    if (!charset) {
-        err << "convert: --charset has a value that is not one of the choices in --help\n";
-        return kExitUsage;
-    }
-    choices.charset = *charset;
+    // The parser accepts a value in any letter case and hands on the
+    // spelling of the table, so every value is found there.
+    choices.charset = kCharsets.at(charset_);
     if (kind != SourceKind::CommaSeparated) return kExitOk;
     if (dateOrder_.empty() || layout_.empty()) {
         err << "convert: a .TXT log needs --date-order and --layout\n";
         return kExitUsage;
     }
-    const std::optional<std::optional<DateOrder>> dateOrder = Find(kDateOrders, dateOrder_);
-    const std::optional<Layout> layout = Find(kLayouts, layout_);
-    if (!dateOrder || !layout) {
-        err << "convert: --date-order or --layout has a value that is not one of the choices in --help\n";
-        return kExitUsage;
-    }
-    choices.layout = *layout;
-    if (dateOrder_ == kAutoDateOrder) return ChooseDateOrderFromLog(source_, choices, err);
-    choices.dateOrder = *dateOrder;
+    choices.layout = kLayouts.at(layout_);
+    choices.dateOrder = kDateOrders.at(dateOrder_);
+    if (!choices.dateOrder) return ChooseDateOrderFromLog(source_, choices, err);
     return kExitOk;
-}
-
-int ConvertCommand::Convert(ConverterCore& core, const RunChoices& choices, TerminalObserver& observer,
-                            std::ostream& err) const {
-    const StopSignalHandlers stopSignals;
-    try {
-        const RunSummary summary = core.Run(choices);
-        observer.EndProgress();
-        err << summary.recordsWritten << " QSO's written.\n";
-        if (summary.problems > 0) {
-            err << summary.problems << " record(s) had problems. See " << core.ProblemFilePath() << '\n';
-        }
-        return kExitOk;
-    } catch (const RunInterrupted& stop) {
-        observer.EndProgress();
-        ReportStop(stop.Signal(), choices, err);
-        return kExitBySignal + stop.Signal();
-    } catch (const std::bad_alloc&) {
-        // Its own text names no file and no reason a user can act on.
-        observer.EndProgress();
-        err << "convert: " << source_ << ": not enough memory to convert it\n";
-        return kExitError;
-    } catch (const std::exception& error) {
-        observer.EndProgress();
-        err << "convert: " << error.what() << '\n';
-        return kExitError;
-    }
 }
 
 }  // namespace kestrane::cli

@@ -9,13 +9,7 @@ namespace CLI {
 class App;
 }
 
-namespace kestrane {
-class ConverterCore;
-}
-
 namespace kestrane::cli {
-
-class TerminalObserver;
 
 // "convert": the same conversion as the window's Start, for big logs,
 // scripts and machines without a desktop. The data folder stands for the
@@ -37,7 +31,6 @@ public:
 
 private:
     int CompleteChoices(RunChoices& choices, std::ostream& err) const;
-    int Convert(ConverterCore& core, const RunChoices& choices, TerminalObserver& observer, std::ostream& err) const;
 
     CLI::App* subcommand_;
     std::string operatorCall_;

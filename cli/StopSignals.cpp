@@ -8,8 +8,6 @@
 namespace kestrane::cli {
 namespace {
 
-void NoteStopSignal(int signal) { NoteStopRequest(signal); }
-
 bool IsIgnored(int signal) {
     struct sigaction current {};
     return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
@@ -19,20 +17,19 @@ bool IsIgnored(int signal) {
 
 StopSignalHandlers::StopSignalHandlers() {
     struct sigaction handler {};
-    handler.sa_handler = NoteStopSignal;
+    handler.sa_handler = NoteStopRequest;
     sigemptyset(&handler.sa_mask);
     handler.sa_flags = 0;  // no SA_RESTART
     for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-        Earlier& earlier = earlier_[i];
-        earlier.signal = kStopSignals[i];
-        if (IsIgnored(earlier.signal)) continue;
-        earlier.replaced = ::sigaction(earlier.signal, &handler, &earlier.action) == 0;
+        struct sigaction before {};
+        if (IsIgnored(kStopSignals[i]) || ::sigaction(kStopSignals[i], &handler, &before) != 0) continue;
+        earlier_[i] = before;
     }
 }
 
 StopSignalHandlers::~StopSignalHandlers() {
-    for (const Earlier& earlier : earlier_) {
-        if (earlier.replaced) ::sigaction(earlier.signal, &earlier.action, nullptr);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        if (earlier_[i]) ::sigaction(kStopSignals[i], &*earlier_[i], nullptr);
     }
     ClearStopRequest();
 }

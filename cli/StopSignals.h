@@ -2,6 +2,7 @@
 
 #include <array>
 #include <csignal>
+#include <optional>
 
 #include "StopRequest.h"
 
@@ -22,12 +23,8 @@ public:
     StopSignalHandlers& operator=(const StopSignalHandlers&) = delete;
 
 private:
-    struct Earlier {
-        int signal = 0;
-        bool replaced = false;
-        struct sigaction action {};
-    };
-    std::array<Earlier, kStopSignals.size()> earlier_{};
+    // What each stop signal did before, where its handler was replaced.
+    std::array<std::optional<struct sigaction>, kStopSignals.size()> earlier_{};
 };
 
 // Ends the program the way signal would have ended it, once the stopped run

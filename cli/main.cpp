@@ -38,7 +38,7 @@ int Finish(int code) {
 
 int main(int argc, char** argv) {
     // First of all: no file may land on a closed standard descriptor.
-    const kestrane::ClosedStandardDescriptors closed = kestrane::FillClosedStandardDescriptors();
+    const bool outputClosed = kestrane::FillClosedStandardDescriptors();
     // A file-size limit then fails the write with a message instead of
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
         return CheckedHelpExit(code == 0 ? kestrane::cli::kExitOk : kestrane::cli::kExitUsage);
     }
 
-    if (convert.Chosen()) return Finish(convert.Run(std::cerr, ::isatty(STDERR_FILENO) == 1, closed.output));
+    if (convert.Chosen()) return Finish(convert.Run(std::cerr, ::isatty(STDERR_FILENO) == 1, outputClosed));
     if (makeLookup.Chosen()) return makeLookup.Run(std::cerr);
-    if (lookup.Chosen()) return lookup.Run(STDIN_FILENO, std::cerr, closed.output);
+    if (lookup.Chosen()) return lookup.Run(STDIN_FILENO, std::cerr, outputClosed);
     return kestrane::cli::kExitUsage;
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 namespace kestrane {
@@ -21,13 +22,13 @@ void OpenNullOn(int fd) {
 
 }  // namespace
 
-ClosedStandardDescriptors FillClosedStandardDescriptors() noexcept {
+bool FillClosedStandardDescriptors() noexcept {
     // All three are looked at before any is filled.
-    const ClosedStandardDescriptors closed{IsClosed(STDIN_FILENO), IsClosed(STDOUT_FILENO), IsClosed(STDERR_FILENO)};
-    if (closed.input) OpenNullOn(STDIN_FILENO);
-    if (closed.output) OpenNullOn(STDOUT_FILENO);
-    if (closed.error) OpenNullOn(STDERR_FILENO);
-    return closed;
+    const std::array<bool, 3> closed = {IsClosed(STDIN_FILENO), IsClosed(STDOUT_FILENO), IsClosed(STDERR_FILENO)};
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (closed[fd]) OpenNullOn(fd);
+    }
+    return closed[STDOUT_FILENO];
 }
 
 }  // namespace kestrane

@@ -1,5 +1,9 @@
 #include "StopRequest.h"
 
+#include <poll.h>
+#include <signal.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace kestrane {
@@ -10,16 +14,46 @@ namespace {
 // A sig_atomic_t is read and written whole even when a signal interrupts.
 volatile std::sig_atomic_t stopSignal = 0;
 
+// Holds the stop signals back while it lives.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (const int signal : kStopSignals) sigaddset(&stops, signal);
+        ::pthread_sigmask(SIG_BLOCK, &stops, &earlier_);
+    }
+    ~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &earlier_, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+    // The mask from before, which lets the stop signals in again.
+    const sigset_t& Earlier() const { return earlier_; }
+
+private:
+    sigset_t earlier_{};
+};
+
+// True when fd is ready; false when a signal ended the wait.
+bool WaitOnce(int fd, short events) {
+    const StopSignalsHeld held;
+    if (stopSignal != 0) return false;
+    pollfd wanted{fd, events, 0};
+    return ::ppoll(&wanted, 1, nullptr, &held.Earlier()) >= 0 || errno != EINTR;
+}
+
 }  // namespace
 
 void NoteStopRequest(int signal) noexcept { stopSignal = signal; }
-
-int PendingStopRequest() noexcept { return stopSignal; }
 
 void ClearStopRequest() noexcept { stopSignal = 0; }
 
 void ThrowIfStopRequested() {
     if (const int signal = stopSignal; signal != 0) throw RunInterrupted(signal);
+}
+
+void WaitUntilReady(int fd, short events) {
+    while (!WaitOnce(fd, events)) ThrowIfStopRequested();
 }
 
 }  // namespace kestrane

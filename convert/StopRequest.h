@@ -8,7 +8,7 @@ namespace kestrane {
 
 // A batch run asked to stop by a signal (SIGINT, SIGTERM, SIGHUP). The
 // batch command's handlers only note the signal; the run looks at the note
-// between records and whenever it waits for a pipe (DescriptorWait.h), and
+// between records and whenever it waits for a pipe (WaitUntilReady), and
 // then ends with RunInterrupted. A program that installs no handler (the window)
 // never sees a note, so its runs are never stopped this way.
 
@@ -18,8 +18,6 @@ inline constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 // Notes that signal asked the run to stop. Async-signal-safe: this is all
 // a handler does.
 void NoteStopRequest(int signal) noexcept;
-// The signal that asked to stop, 0 while none did.
-int PendingStopRequest() noexcept;
 // Forgets the note, for a handler that is removed again.
 void ClearStopRequest() noexcept;
 
@@ -37,5 +35,17 @@ private:
 
 // Raises RunInterrupted when a signal asked to stop.
 void ThrowIfStopRequested();
+
+// Waits until a descriptor can give (POLLIN) or take (POLLOUT) bytes, or
+// has an error or a closed other end, which the read or write that follows
+// reports. Every read and write of a SystemFile that is no regular file
+// goes through it, so that a run waiting on a pipe sees a stop request and
+// ends with RunInterrupted. The stop signals are held back until the wait
+// itself lets them in, so one that comes just before it still ends it:
+// otherwise it could come after the last look at the note and before a read
+// that then waits for ever. A descriptor that does not block (the flag
+// belongs to the open pipe, and the program at its other end can set it) is
+// waited for instead of failing with EAGAIN.
+void WaitUntilReady(int fd, short events);
 
 }  // namespace kestrane

@@ -12,27 +12,25 @@
 #include <utility>
 
 #include "ConversionError.h"
-#include "DescriptorWait.h"
 #include "RegularFileOpening.h"
 #include "StopRequest.h"
 
 namespace kestrane {
 namespace {
 
-[[noreturn]] void ThrowSystemError(std::string_view action, const std::string& path, int error) {
+constexpr std::string_view kCannotOpen = "Cannot open file";
+constexpr std::string_view kCannotCreate = "Cannot create file";
+constexpr std::string_view kInUse = "it is in use by another program";
+
+// Every message names what was tried, the file, and why it failed.
+[[noreturn]] void Fail(std::string_view action, const std::string& path, std::string_view reason) {
     std::string message(action);
-    message.append(" \"").append(path).append("\": ").append(std::strerror(error));
+    message.append(" \"").append(path).append("\": ").append(reason);
     throw ConversionError(message);
 }
 
-[[noreturn]] void ThrowWrongKind(std::string_view action, const std::string& path, std::string_view what) {
-    std::string message(action);
-    message.append(" \"").append(path).append("\": ").append(what);
-    throw ConversionError(message);
-}
-
-[[noreturn]] void ThrowInUse(std::string_view action, const std::string& path) {
-    ThrowWrongKind(action, path, "it is in use by another program");
+[[noreturn]] void FailWithError(std::string_view action, const std::string& path, int error) {
+    Fail(action, path, std::strerror(error));
 }
 
 // What a path that is not a regular file is, for a message; nullptr for a
@@ -48,6 +46,12 @@ const char* NotARegularFile(const struct stat& info) {
 
 constexpr const char* kSymbolicLink = "it is a symbolic link, and nothing is written through one";
 
+// A source may be a regular file or a pipe; a device such as /dev/zero
+// never ends, and a folder or a socket holds no log.
+const char* NotASource(const struct stat& info) {
+    return S_ISFIFO(info.st_mode) ? nullptr : NotARegularFile(info);
+}
+
 // What stands where a file is to be created or emptied, for a message;
 // nullptr for a regular file.
 const char* NotCreatable(const struct stat& info) {
@@ -56,18 +60,12 @@ const char* NotCreatable(const struct stat& info) {
 
 // An open refused by O_NOFOLLOW says "too many levels of symbolic links";
 // the user is told what stands there.
-[[noreturn]] void ThrowCreateFailure(const std::string& path, int error) {
+[[noreturn]] void FailToCreate(const std::string& path, int error) {
     struct stat info {};
     if (error == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        ThrowWrongKind("Cannot create file", path, kSymbolicLink);
+        Fail(kCannotCreate, path, kSymbolicLink);
     }
-    ThrowSystemError("Cannot create file", path, error);
-}
-
-// A source may be a regular file or a pipe; a device such as /dev/zero
-// never ends, and a folder or a socket holds no log.
-const char* NotASource(const struct stat& info) {
-    return S_ISFIFO(info.st_mode) ? nullptr : NotARegularFile(info);
+    FailWithError(kCannotCreate, path, error);
 }
 
 // The opened regular file, or the error that action raises for path.
@@ -76,22 +74,24 @@ UniqueDescriptor RegularOrThrow(RegularFileOpening opening, std::string_view act
         case RegularFileOpening::Failure::None:
             return std::move(opening.file);
         case RegularFileOpening::Failure::NotRegular:
-            ThrowWrongKind(action, path, NotARegularFile(opening.info));
+            Fail(action, path, NotARegularFile(opening.info));
         default:
-            ThrowSystemError(action, path, opening.error);
+            FailWithError(action, path, opening.error);
     }
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 void LockOrThrow(int fd, FileLockMode mode, std::string_view action, const std::string& path) {
     const int error = LockWithoutWaiting(fd, mode);
-    if (error == 0) return;
-    if (error == EWOULDBLOCK) ThrowInUse(action, path);
-    ThrowSystemError(action, path, error);
+    if (error == EWOULDBLOCK) Fail(action, path, kInUse);
+    if (error != 0) FailWithError(action, path, error);
 }
 
-void LockOrThrow(int fd, SystemFile::ReadLock lock, std::string_view action, const std::string& path) {
-    if (lock == SystemFile::ReadLock::Shared) LockOrThrow(fd, FileLockMode::Shared, action, path);
-    if (lock == SystemFile::ReadLock::Exclusive) LockOrThrow(fd, FileLockMode::Exclusive, action, path);
+void LockForReading(int fd, SystemFile::ReadLock lock, const std::string& path) {
+    if (lock == SystemFile::ReadLock::None) return;
+    const bool shared = lock == SystemFile::ReadLock::Shared;
+    LockOrThrow(fd, shared ? FileLockMode::Shared : FileLockMode::Exclusive, kCannotOpen, path);
 }
 
 }  // namespace
@@ -100,19 +100,19 @@ SystemFile SystemFile::OpenForReading(const std::string& path, ReadLock lock) {
     // A device is refused before it is opened: opening one can block or act.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-        if (const char* wrong = NotASource(info)) ThrowWrongKind("Cannot open file", path, wrong);
+        if (const char* wrong = NotASource(info)) Fail(kCannotOpen, path, wrong);
     }
     UniqueDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (fd.Get() < 0) ThrowSystemError("Cannot open file", path, errno);
-    if (::fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode)) ThrowSystemError("Cannot open file", path, EISDIR);
-    if (const char* wrong = NotASource(info)) ThrowWrongKind("Cannot open file", path, wrong);
-    LockOrThrow(fd.Get(), lock, "Cannot open file", path);
+    if (fd.Get() < 0) FailWithError(kCannotOpen, path, errno);
+    if (::fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode)) FailWithError(kCannotOpen, path, EISDIR);
+    if (const char* wrong = NotASource(info)) Fail(kCannotOpen, path, wrong);
+    LockForReading(fd.Get(), lock, path);
     return SystemFile(std::move(fd), path);
 }
 
 SystemFile SystemFile::OpenRegularForReading(const std::string& path, ReadLock lock) {
-    UniqueDescriptor fd = RegularOrThrow(OpenRegularFile(path, O_RDONLY), "Cannot open file", path);
-    LockOrThrow(fd.Get(), lock, "Cannot open file", path);
+    UniqueDescriptor fd = RegularOrThrow(OpenRegularFile(path, O_RDONLY), kCannotOpen, path);
+    LockForReading(fd.Get(), lock, path);
     return SystemFile(std::move(fd), path);
 }
 
@@ -123,39 +123,33 @@ SystemFile SystemFile::CreateOrEmptyLocked(const std::string& path) {
     // whoever planted it would choose which file a run overwrites.
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
-        if (const char* wrong = NotCreatable(info)) ThrowWrongKind("Cannot create file", path, wrong);
+        if (const char* wrong = NotCreatable(info)) Fail(kCannotCreate, path, wrong);
     }
     // O_NOFOLLOW: a link planted since the check fails the open instead.
     RegularFileOpening opening = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
-    if (opening.failure == RegularFileOpening::Failure::Open) ThrowCreateFailure(path, opening.error);
-    UniqueDescriptor fd = RegularOrThrow(std::move(opening), "Cannot create file", path);
+    if (opening.failure == RegularFileOpening::Failure::Open) FailToCreate(path, opening.error);
+    UniqueDescriptor fd = RegularOrThrow(std::move(opening), kCannotCreate, path);
     // Truncate only after the lock is ours, so a file that another program
     // holds is never emptied under it. A file that is empty already is left
     // alone: on ext4 emptying even an empty file makes its close write out
     // every byte written since, which for a big log costs the run a fifth of
     // a second at its end.
-    LockOrThrow(fd.Get(), FileLockMode::Exclusive, "Cannot create file", path);
-    if (::fstat(fd.Get(), &info) != 0) ThrowSystemError("Cannot create file", path, errno);
-    if (info.st_size != 0 && ::ftruncate(fd.Get(), 0) != 0) ThrowSystemError("Cannot create file", path, errno);
+    LockOrThrow(fd.Get(), FileLockMode::Exclusive, kCannotCreate, path);
+    if (::fstat(fd.Get(), &info) != 0) FailWithError(kCannotCreate, path, errno);
+    if (info.st_size != 0 && ::ftruncate(fd.Get(), 0) != 0) FailWithError(kCannotCreate, path, errno);
     return SystemFile(std::move(fd), path);
 }
 
 SystemFile SystemFile::StandardOutput() {
     const std::string name = "standard output";
     UniqueDescriptor fd(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
-    if (fd.Get() < 0) ThrowSystemError("Cannot write to", name, errno);
+    if (fd.Get() < 0) FailWithError("Cannot write to", name, errno);
     return SystemFile(std::move(fd), name);
 }
 
 SystemFile::SystemFile(UniqueDescriptor fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {
     struct stat info {};
     mayBlock_ = ::fstat(fd_.Get(), &info) != 0 || !S_ISREG(info.st_mode);
-}
-
-// A regular file never keeps a read or write waiting, and spares the
-// system calls of the wait.
-void SystemFile::WaitIfItMayBlock(short events) const {
-    if (mayBlock_) WaitUntilReady(fd_.Get(), events);
 }
 
 // An interrupted read or write is tried again, and one that would block
@@ -173,12 +167,13 @@ bool SystemFile::RetryAfter(int error, short events) const {
 std::size_t SystemFile::Read(char* buffer, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        WaitIfItMayBlock(POLLIN);
+        // A regular file never keeps a read waiting: it is spared the wait.
+        if (mayBlock_) WaitUntilReady(fd_.Get(), POLLIN);
         const ssize_t got = ::read(fd_.Get(), buffer + done, size - done);
         if (got == 0) break;
         if (got < 0) {
             if (RetryAfter(errno, POLLIN)) continue;
-            ThrowSystemError("Cannot read file", path_, errno);
+            FailWithError("Cannot read file", path_, errno);
         }
         done += static_cast<std::size_t>(got);
     }
@@ -187,13 +182,13 @@ std::size_t SystemFile::Read(char* buffer, std::size_t size) {
 
 void SystemFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
-        WaitIfItMayBlock(POLLOUT);
+        if (mayBlock_) WaitUntilReady(fd_.Get(), POLLOUT);
         const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
         if (written < 0) {
             if (RetryAfter(errno, POLLOUT)) continue;
-            ThrowSystemError("Cannot write to file", path_, errno);
+            FailWithError("Cannot write to file", path_, errno);
         }
-        if (written == 0) ThrowSystemError("Cannot write to file", path_, EIO);
+        if (written == 0) FailWithError("Cannot write to file", path_, EIO);
         // After a short write the rest is offered again until all is
         // written; a write the system cannot take reports why (typically a
         // full disk).
@@ -205,19 +200,19 @@ void SystemFile::RemoveIfStillNamed() noexcept {
     struct stat held {};
     struct stat named {};
     if (fd_.Get() < 0 || ::fstat(fd_.Get(), &held) != 0 || ::lstat(path_.c_str(), &named) != 0) return;
-    if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) ::unlink(path_.c_str());
+    if (SameFile(held, named)) ::unlink(path_.c_str());
 }
 
 void SystemFile::Close() {
     if (fd_.Get() < 0) return;
-    if (::close(fd_.Release()) != 0) ThrowSystemError("Cannot close file", path_, errno);
+    if (::close(fd_.Release()) != 0) FailWithError("Cannot close file", path_, errno);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
     if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+        return SameFile(first, second);
     }
     // A file that does not exist yet: the same place once links and dots
     // are resolved.
@@ -232,28 +227,24 @@ bool IsStandardOutput(const std::string& path) {
     struct stat output {};
     struct stat named {};
     if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return false;
-    return ::stat(path.c_str(), &named) == 0 && output.st_dev == named.st_dev && output.st_ino == named.st_ino;
+    return ::stat(path.c_str(), &named) == 0 && SameFile(output, named);
 }
 
 void RemoveFileIfPresent(const std::string& path) {
     // Only a file or a link goes: an output path that names a device or a
     // folder must never be removed.
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return;
-    if (S_ISLNK(info.st_mode)) {
-        ::unlink(path.c_str());
-        return;
-    }
-    if (!S_ISREG(info.st_mode)) return;
-    // The file's lock is taken first, so a file that another program (or
+    if (::lstat(path.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) return;
+    // A file's lock is taken first, so a file that another program (or
     // another run) holds is refused, not deleted under it. A file that
     // cannot even be opened cannot be held through this program's locks.
-    const UniqueDescriptor held(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
-    if (held.Get() < 0) {
-        ::unlink(path.c_str());
-        return;
+    UniqueDescriptor held;
+    if (S_ISREG(info.st_mode)) {
+        held.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
     }
-    if (LockWithoutWaiting(held.Get(), FileLockMode::Exclusive) == EWOULDBLOCK) ThrowInUse("Cannot create file", path);
+    if (held.Get() >= 0 && LockWithoutWaiting(held.Get(), FileLockMode::Exclusive) == EWOULDBLOCK) {
+        Fail(kCannotCreate, path, kInUse);
+    }
     ::unlink(path.c_str());
 }
 

@@ -59,7 +59,6 @@ public:
 
 private:
     SystemFile(UniqueDescriptor fd, std::string path);
-    void WaitIfItMayBlock(short events) const;
     bool RetryAfter(int error, short events) const;
 
     UniqueDescriptor fd_;

@@ -1,6 +1,7 @@
 #include "StateTable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 
 #include "AdifText.h"
@@ -32,18 +33,14 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 // Reads a whole number the lenient way: leading spaces, an optional sign,
-// then the digits up to the first other byte; no digits give 0.
+// then the digits up to the first other byte; no digits, or far too many,
+// give 0.
 long LenientWholeNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    if (!text.empty() && text.front() == '+' && text.substr(1, 1) != "-") text.remove_prefix(1);
     long value = 0;
-    constexpr long kCap = 1'000'000'000;  // far beyond any entity; keeps long digit runs from overflowing
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min(kCap, value * 10 + (text[i] - '0'));
-    }
-    return negative ? -value : value;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CurrentFolderScope.h"
-#include "InstalledData.h"
+#include "OwnDataFolder.h"
 #include "TempDir.h"
 #include "UserDataFolder.h"
 

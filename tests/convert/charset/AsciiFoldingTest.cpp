@@ -2,14 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "AsciiFolding.h"
+#include "ValueRecoder.h"
 
 namespace kestrane {
 namespace {
 
+// The UTF-8 bytes of a code point, as a value of a log may hold it.
+std::string Utf8Of(char32_t c) {
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (c < 0x80) return std::string(1, byte(c));
+    if (c < 0x800) return {byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F))};
+    if (c < 0x10000) return {byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
+    return {byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)), byte(0x80 | ((c >> 6) & 0x3F)),
+            byte(0x80 | (c & 0x3F))};
+}
+
+// What a run that writes plain ASCII makes of one character of a log.
 std::string Folded(char32_t c) {
+    ValueRecoder recoder(OutputCharset::Ascii, SourceEncoding::Utf8WhenValid);
     std::string out;
-    AppendAsciiFolded(out, c);
+    recoder.AppendRecoded(out, Utf8Of(c));
     return out;
 }
 
