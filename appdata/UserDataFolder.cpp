@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "DataFolderFiles.h"
-#include "OwnDataFolder.h"
 
 namespace kestrane {
 namespace {

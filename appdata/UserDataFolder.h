@@ -20,4 +20,23 @@ std::string UserDataFolderPath(const char* xdgDataHome, const char* home);
 // the folder cannot be created or a file cannot be copied.
 void PrepareUserDataFolder(const std::string& folder, const std::string& sharedFolder);
 
+// The per-user data folder of whoever runs this program, named from the
+// environment (UserDataFolderPath) and made ready from the installed data
+// beside the running program (PrepareUserDataFolder): what the window does
+// when the desktop menu starts it, and the batch command when its current
+// folder holds no lookup.mdb, so that both find the same data. Returns the
+// folder; empty when neither XDG_DATA_HOME nor HOME names one. Raises
+// std::runtime_error naming the folder when it cannot be prepared.
+std::string PrepareOwnDataFolder();
+
+// The folder of the running program, found from the system (on Linux the
+// link /proc/self/exe, as Qt's applicationDirPath finds it); empty when the
+// system does not say.
+std::string RunningProgramFolder();
+
+// The installed data folder (lookup.mdb and States.txt as the package ships
+// them) at its place relative to programFolder, so that an installed tree
+// may be moved; empty when programFolder is.
+std::string InstalledDataFolder(const std::string& programFolder);
+
 }  // namespace kestrane

@@ -1,4 +1,4 @@
-#include "ConvertCommand.h"
+#include "Commands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,20 +78,6 @@ int ChooseDateOrderFromLog(const std::string& sourcePath, RunChoices& choices, s
     return kExitOk;
 }
 
-// Opens the lookup as choosing a log in the window does. False when the
-// database cannot be opened at all.
-bool OpenLookup(ConverterCore& core, std::ostream& err) {
-    const lookup::LookupOpenResult opened = core.OpenLookup();
-    if (opened.status == lookup::LookupStatus::OpenFailed) {
-        err << "Error opening database.\n" << opened.message << '\n';
-        return false;
-    }
-    if (opened.status == lookup::LookupStatus::TableEmpty) {
-        err << "Could not open lookup database. ADIF number will be by-passed.\n";
-    }
-    return true;
-}
-
 // Refuses an output (standard output too) over the source or the data
 // folder's own files; false, with the reason on err, when it is one.
 bool OwnFilesSpared(const RunChoices& choices, const std::string& dataDir, std::ostream& err) {
@@ -164,9 +150,7 @@ ConvertCommand::ConvertCommand(CLI::App& app)
                             "How text values are written: the log's bytes as they are, UTF-8, or plain ASCII")
         ->transform(CLI::IsMember(kCharsets, CLI::ignore_case))
         ->capture_default_str();
-    subcommand_->add_option("--data-dir", dataDir_,
-                            "Folder with lookup.mdb and States.txt, where KSTR.ERR is written (default: the "
-                            "current folder when it holds lookup.mdb, otherwise the per-user data folder)");
+    AddDataDirOption(*subcommand_, dataDir_, "lookup.mdb and States.txt, where KSTR.ERR is written");
     subcommand_->add_option("SOURCE", source_, "The log to convert (.DAT or .TXT)")->required();
     subcommand_->add_option("OUTPUT", output_, "The ADIF file to write; - writes it to standard output")
         ->required();
@@ -178,10 +162,7 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal, bool outputClosed
     RunChoices choices{source_, output_, operatorCall_, std::nullopt, Layout::None};
     choices.outputToStandardOutput = output_ == "-";
     if (const int usage = CompleteChoices(choices, err); usage != kExitOk) return usage;
-    if (choices.outputToStandardOutput && outputClosed) {
-        err << "convert: standard output is closed\n";
-        return kExitError;
-    }
+    if (choices.outputToStandardOutput && !StandardOutputOpen(outputClosed, "convert", err)) return kExitError;
     const std::optional<std::string> dataFolder = DataFolderForRun(dataDir_, "convert", err);
     if (!dataFolder) return kExitError;
     const std::string& dataDir = *dataFolder;
@@ -194,7 +175,7 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal, bool outputClosed
     // Buffered: a big log costs no system call per record. What was
     // converted before an error is still written before it is reported.
     ConverterCore core(dataDir, observer, WriteMode::Buffered);
-    if (!OpenLookup(core, err)) return kExitError;
+    if (!LookupOpened(core, err, true)) return kExitError;
     LoadStates(core, err);
     return Convert(core, choices, observer, err);
 }

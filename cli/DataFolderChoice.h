@@ -5,7 +5,21 @@
 #include <string>
 #include <string_view>
 
+namespace CLI {
+class App;
+}
+
+namespace kestrane {
+class ConverterCore;
+}
+
 namespace kestrane::cli {
+
+// What convert and lookup share before a run: the data folder, standard
+// output and the lookup database.
+
+// Adds --data-dir to subcommand; holds says what the folder holds.
+void AddDataDirOption(CLI::App& subcommand, std::string& dataDir, std::string_view holds);
 
 // The data folder of a convert or lookup run: where lookup.mdb and
 // States.txt are read and KSTR.ERR is written.
@@ -17,5 +31,15 @@ namespace kestrane::cli {
 // per-user folder cannot be named or prepared.
 std::optional<std::string> DataFolderForRun(const std::string& dataDirOption, std::string_view command,
                                             std::ostream& err);
+
+// False, with the reason on err (prefixed with command), when standard
+// output was closed when the program started: a result meant for it has
+// nowhere to go.
+bool StandardOutputOpen(bool outputClosed, std::string_view command, std::ostream& err);
+
+// Opens the lookup of core as choosing a log in the window does. False,
+// with the reason on err, when the database cannot be opened at all; an
+// empty table is said on err only when emptyTableSaid.
+bool LookupOpened(ConverterCore& core, std::ostream& err, bool emptyTableSaid);
 
 }  // namespace kestrane::cli

@@ -1,4 +1,4 @@
-#include "LookupCommand.h"
+#include "Commands.h"
 
 #include <exception>
 #include <optional>
@@ -73,28 +73,19 @@ bool AnswerAll(ConverterCore& core, const std::vector<std::string>& calls, int i
 
 LookupCommand::LookupCommand(CLI::App& app)
     : subcommand_(app.add_subcommand("lookup", "Print the DXCC entity of call signs, as a conversion finds it")) {
-    subcommand_->add_option("--data-dir", dataDir_,
-                            "Folder with lookup.mdb (default: the current folder when it holds lookup.mdb, "
-                            "otherwise the per-user data folder)");
+    AddDataDirOption(*subcommand_, dataDir_, "lookup.mdb");
     subcommand_->add_option("CALL", calls_, "Call signs; read from standard input, one per line, when none are given");
 }
 
 bool LookupCommand::Chosen() const { return subcommand_->parsed(); }
 
 int LookupCommand::Run(int input, std::ostream& err, bool outputClosed) const {
-    if (outputClosed) {
-        err << "lookup: standard output is closed\n";
-        return kExitError;
-    }
+    if (!StandardOutputOpen(outputClosed, "lookup", err)) return kExitError;
     const std::optional<std::string> dataDir = DataFolderForRun(dataDir_, "lookup", err);
     if (!dataDir) return kExitError;
     TerminalObserver observer(err, Progress::Hidden);
     ConverterCore core(*dataDir, observer);
-    const lookup::LookupOpenResult opened = core.OpenLookup();
-    if (opened.status == lookup::LookupStatus::OpenFailed) {
-        err << "Error opening database.\n" << opened.message << '\n';
-        return kExitError;
-    }
+    if (!LookupOpened(core, err, false)) return kExitError;
     try {
         return AnswerAll(core, calls_, input) ? kExitOk : kExitError;
     } catch (const std::exception& error) {

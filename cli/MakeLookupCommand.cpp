@@ -1,9 +1,8 @@
-#include "MakeLookupCommand.h"
+#include "Commands.h"
 
 #include <signal.h>
 #include <unistd.h>
 
-#include <array>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "LookupDatabaseContent.h"
 #include "LookupSchema.h"
 #include "ReadToEnd.h"
+#include "StopSignals.h"
 #include "SystemFile.h"
 
 namespace kestrane::cli {
@@ -39,8 +39,6 @@ constexpr std::size_t kMaxCountryFileBytes = std::size_t{16} << 20;
 char partialPath[PATH_MAX] = {};
 volatile std::sig_atomic_t partialArmed = 0;
 
-constexpr std::array<int, 3> kEndingSignals = {SIGHUP, SIGINT, SIGTERM};
-
 // Async-signal-safe throughout. SA_RESETHAND has put the default action
 // back, and the signal stays blocked until the handler returns: the raised
 // signal then ends the program as it would have without the handler.
@@ -52,7 +50,7 @@ void RemovePartialAndEnd(int signal) {
 sigset_t EndingSignalSet() {
     sigset_t set{};
     sigemptyset(&set);
-    for (const int signal : kEndingSignals) sigaddset(&set, signal);
+    for (const int signal : kStopSignals) sigaddset(&set, signal);
     return set;
 }
 
@@ -78,24 +76,8 @@ private:
 // background job) stays ignored.
 class PartialFileRemoval {
 public:
-    PartialFileRemoval() {
-        struct sigaction handler {};
-        handler.sa_handler = RemovePartialAndEnd;
-        handler.sa_mask = EndingSignalSet();
-        handler.sa_flags = SA_RESETHAND;
-        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            ::sigaction(kEndingSignals[i], nullptr, &earlier_[i]);
-            if (earlier_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &handler, nullptr);
-        }
-    }
-    // Puts the earlier handling back, an ignored signal's included, which
-    // was never replaced.
-    ~PartialFileRemoval() {
-        partialArmed = 0;
-        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) ::sigaction(kEndingSignals[i], &earlier_[i], nullptr);
-    }
-    PartialFileRemoval(const PartialFileRemoval&) = delete;
-    PartialFileRemoval& operator=(const PartialFileRemoval&) = delete;
+    PartialFileRemoval() : handling_(Handler()) {}
+    ~PartialFileRemoval() { partialArmed = 0; }
 
     // Makes the temporary database for target and arms the handler with
     // its path; no signal can fall between the two.
@@ -112,7 +94,15 @@ public:
     }
 
 private:
-    std::array<struct sigaction, kEndingSignals.size()> earlier_{};
+    static struct sigaction Handler() {
+        struct sigaction handler {};
+        handler.sa_handler = RemovePartialAndEnd;
+        handler.sa_mask = EndingSignalSet();
+        handler.sa_flags = SA_RESETHAND;
+        return handler;
+    }
+
+    StopSignalHandling handling_;
 };
 
 std::string ReadWholeFile(const std::string& path) {

@@ -15,11 +15,7 @@ bool IsIgnored(int signal) {
 
 }  // namespace
 
-StopSignalHandlers::StopSignalHandlers() {
-    struct sigaction handler {};
-    handler.sa_handler = NoteStopRequest;
-    sigemptyset(&handler.sa_mask);
-    handler.sa_flags = 0;  // no SA_RESTART
+StopSignalHandling::StopSignalHandling(const struct sigaction& handler) {
     for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
         struct sigaction before {};
         if (IsIgnored(kStopSignals[i]) || ::sigaction(kStopSignals[i], &handler, &before) != 0) continue;
@@ -27,10 +23,22 @@ StopSignalHandlers::StopSignalHandlers() {
     }
 }
 
-StopSignalHandlers::~StopSignalHandlers() {
+StopSignalHandling::~StopSignalHandling() {
     for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
         if (earlier_[i]) ::sigaction(kStopSignals[i], &*earlier_[i], nullptr);
     }
+}
+
+StopSignalHandlers::StopSignalHandlers() {
+    struct sigaction handler {};
+    handler.sa_handler = NoteStopRequest;
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = 0;  // no SA_RESTART
+    handling_.emplace(handler);
+}
+
+StopSignalHandlers::~StopSignalHandlers() {
+    handling_.reset();
     ClearStopRequest();
 }
 

@@ -8,13 +8,27 @@
 
 namespace kestrane::cli {
 
+// While it lives, each stop signal (kStopSignals) is handled by handler,
+// unless the program was started with it ignored (nohup, a background job):
+// that one stays ignored. The destructor restores the earlier handling.
+class StopSignalHandling {
+public:
+    explicit StopSignalHandling(const struct sigaction& handler);
+    ~StopSignalHandling();
+    StopSignalHandling(const StopSignalHandling&) = delete;
+    StopSignalHandling& operator=(const StopSignalHandling&) = delete;
+
+private:
+    // What each stop signal did before, where its handler was replaced.
+    std::array<std::optional<struct sigaction>, kStopSignals.size()> earlier_{};
+};
+
 // While it lives, SIGINT, SIGTERM and SIGHUP do not end the program at once
 // but ask the running conversion to stop (StopRequest.h), which then removes
 // the output file it made and closes the problem file. The handlers are
 // installed without SA_RESTART, so that a read that waits on a pipe returns
-// and the run sees the request. A signal that the program was started with
-// ignored (nohup, a background job) stays ignored. The destructor restores
-// the earlier handling and forgets a request that came too late to matter.
+// and the run sees the request. The destructor restores the earlier
+// handling and then forgets a request that came too late to matter.
 class StopSignalHandlers {
 public:
     StopSignalHandlers();
@@ -23,8 +37,7 @@ public:
     StopSignalHandlers& operator=(const StopSignalHandlers&) = delete;
 
 private:
-    // What each stop signal did before, where its handler was replaced.
-    std::array<std::optional<struct sigaction>, kStopSignals.size()> earlier_{};
+    std::optional<StopSignalHandling> handling_;
 };
 
 // Ends the program the way signal would have ended it, once the stopped run

@@ -9,10 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "ConvertCommand.h"
+#include "Commands.h"
 #include "ExitCodes.h"
-#include "LookupCommand.h"
-#include "MakeLookupCommand.h"
 #include "StandardDescriptors.h"
 #include "StopSignals.h"
 #include "Version.h"

@@ -13,7 +13,7 @@
 #include <QUrl>
 
 #include "DialogSeam.h"
-#include "OwnDataFolder.h"
+#include "UserDataFolder.h"
 #include "StandardDescriptors.h"
 #include "Unit1.h"
 #include "Version.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "CurrentFolderScope.h"
-#include "OwnDataFolder.h"
 #include "TempDir.h"
 #include "UserDataFolder.h"
 
