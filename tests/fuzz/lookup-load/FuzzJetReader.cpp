@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kestrane::lookup;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string encoded = ReadJetTables(bytes, std::size_t{64} << 20);
-    const TableAnswer answer = DecodeTableAnswer(encoded);
-    if (answer.failure.empty()) QueryLookupTables(answer.tables);
+    try {
+        QueryLookupTables(DecodeTableAnswer(encoded));
+    } catch (const DatabaseError&) {
+        // the reader's reason why the file cannot be read
+    }
     return 0;
 }
