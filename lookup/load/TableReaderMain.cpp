@@ -100,7 +100,6 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::string ReadAnswer(std::size_t answerBytes) {
     try {
-        PrepareJetReaderEnvironment();
         DatabaseBytes database;
         std::optional<std::string> bytes = ReadToEnd(database, answerBytes);
         if (!bytes) throw DatabaseError("it is too large");

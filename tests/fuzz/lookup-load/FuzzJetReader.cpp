@@ -10,11 +10,6 @@
 #include "JetTableReader.h"
 #include "TableStream.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kestrane::lookup::PrepareJetReaderEnvironment();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrane::lookup;
     std::string bytes(reinterpret_cast<const char*>(data), size);
