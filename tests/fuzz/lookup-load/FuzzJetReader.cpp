@@ -4,7 +4,9 @@
 // exists for.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "FuzzLookupTables.h"
 #include "JetTableReader.h"
@@ -16,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string encoded = ReadJetTables(bytes, std::size_t{64} << 20);
     try {
         QueryLookupTables(DecodeTableAnswer(encoded));
-    } catch (const DatabaseError&) {
-        // the reader's reason why the file cannot be read
+    } catch (const DatabaseError& error) {
+        // The reader's reason why the file cannot be read is fine; an answer
+        // of its own making that does not decode is a fault.
+        if (std::string_view(error.what()) == "the answer of the table reader is malformed") std::abort();
     }
     return 0;
 }
