@@ -16,17 +16,6 @@ namespace {
     throw DatabaseError("Cannot open the database file " + path + ": " + reason + ".");
 }
 
-RegularFileOpening OpenForReading(const std::string& path) {
-    using Failure = RegularFileOpening::Failure;
-    RegularFileOpening opening = OpenRegularFile(path, O_RDONLY);
-    if (opening.failure == Failure::None) return opening;
-    if (opening.failure == Failure::NotRegular) CannotOpen(path, "it is not a file");
-    if (opening.failure == Failure::Open && opening.error == ENOENT) {
-        throw DatabaseError("Could not find the database file " + path + ".");
-    }
-    CannotOpen(path, std::strerror(opening.error));
-}
-
 void LockOrThrow(int fd, const std::string& path) {
     const int error = LockWithoutWaiting(fd, FileLockMode::Exclusive);
     if (error == 0) return;
@@ -37,7 +26,12 @@ void LockOrThrow(int fd, const std::string& path) {
 }  // namespace
 
 std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path) {
-    RegularFileOpening opening = OpenForReading(path);
+    using Failure = RegularFileOpening::Failure;
+    RegularFileOpening opening = OpenRegularFile(path, O_RDONLY);
+    if (opening.failure == Failure::Open && opening.error == ENOENT)
+        throw DatabaseError("Could not find the database file " + path + ".");
+    if (opening.failure == Failure::NotRegular) CannotOpen(path, "it is not a file");
+    if (opening.failure != Failure::None) CannotOpen(path, std::strerror(opening.error));
     const FileIdentity identity{opening.info.st_dev, opening.info.st_ino};
 
     const std::lock_guard<std::mutex> guard(mutex_);

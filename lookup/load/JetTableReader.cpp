@@ -28,61 +28,47 @@ MdbColumn* ColumnAt(MdbTableDef* table, unsigned int index) {
     return static_cast<MdbColumn*>(g_ptr_array_index(table->columns, index));
 }
 
-// One row of a table as libmdb reads it: each column's text bound to a
-// buffer, and whether it is NULL. The buffers are reused from row to row.
-class CurrentRow {
-public:
-    CurrentRow(MdbTableDef* table, std::size_t bindSize)
-        : table_(table),
-          buffers_(table->num_cols, std::vector<char>(bindSize + 1, '\0')),
-          lengths_(table->num_cols, 0),
-          fields_(table->num_cols),
-          isNull_(table->num_cols, false) {
-        for (unsigned int i = 0; i < table->num_cols; ++i)
-            mdb_bind_column(table, static_cast<int>(i) + 1, buffers_[i].data(), &lengths_[i]);
+// Which cells of the row that mdb_fetch_row has just read are NULL. The
+// bound reads of libmdb give NULL and empty text alike; cracking the row
+// tells them apart.
+void ReadNullFlags(MdbTableDef* table, std::vector<MdbField>& fields, std::vector<bool>& isNull) {
+    int start = 0;
+    size_t length = 0;
+    if (table->cur_row == 0 ||
+        mdb_find_row(table->entry->mdb, static_cast<int>(table->cur_row) - 1, &start, &length) != 0)
+        throw DatabaseError("a row of table " + std::string(table->name) + " cannot be located");
+    std::fill(isNull.begin(), isNull.end(), false);
+    const int count = mdb_crack_row(table, start & kRowOffsetMask, length, fields.data());
+    for (int i = 0; i < count && i < static_cast<int>(fields.size()); ++i) {
+        const int column = fields[i].colnum;
+        if (column < 0 || column >= static_cast<int>(table->num_cols)) continue;
+        // A yes/no column keeps its value in the null bit; it is never NULL.
+        isNull[column] = fields[i].is_null && ColumnAt(table, column)->col_type != MDB_BOOL;
     }
+}
 
-    bool Fetch() {
-        if (!mdb_fetch_row(table_)) return false;
-        ReadNullFlags();
-        return true;
-    }
-
-    // The column's text; nothing when it is NULL or holds no text.
-    std::optional<std::string_view> Cell(std::size_t column) const {
-        if (isNull_[column] || IsBinary(ColumnAt(table_, static_cast<unsigned int>(column))->col_type))
-            return std::nullopt;
-        const std::vector<char>& buffer = buffers_[column];
-        std::size_t length = lengths_[column] < 0 ? 0 : static_cast<std::size_t>(lengths_[column]);
-        if (length >= buffer.size()) length = buffer.size() - 1;
-        return std::string_view(buffer.data(), length);
-    }
-
-private:
-    // The bound reads of libmdb give NULL and empty text alike; cracking the
-    // row that mdb_fetch_row has just read tells them apart.
-    void ReadNullFlags() {
-        int start = 0;
-        size_t length = 0;
-        if (table_->cur_row == 0 ||
-            mdb_find_row(table_->entry->mdb, static_cast<int>(table_->cur_row) - 1, &start, &length) != 0)
-            throw DatabaseError("a row of table " + std::string(table_->name) + " cannot be located");
-        std::fill(isNull_.begin(), isNull_.end(), false);
-        const int count = mdb_crack_row(table_, start & kRowOffsetMask, length, fields_.data());
-        for (int i = 0; i < count && i < static_cast<int>(fields_.size()); ++i) {
-            const int column = fields_[i].colnum;
-            if (column < 0 || column >= static_cast<int>(table_->num_cols)) continue;
-            // A yes/no column keeps its value in the null bit; it is never NULL.
-            isNull_[column] = fields_[i].is_null && ColumnAt(table_, column)->col_type != MDB_BOOL;
+// Appends every row of table to answer and returns how many there are.
+// Each column's text is bound to a buffer, reused from row to row.
+std::size_t AppendRows(MdbTableDef* table, std::size_t bindSize, std::string& answer) {
+    const unsigned int columnCount = table->num_cols;
+    std::vector<std::vector<char>> buffers(columnCount, std::vector<char>(bindSize + 1, '\0'));
+    std::vector<int> lengths(columnCount, 0);
+    for (unsigned int i = 0; i < columnCount; ++i)
+        mdb_bind_column(table, static_cast<int>(i) + 1, buffers[i].data(), &lengths[i]);
+    std::vector<MdbField> fields(columnCount);
+    std::vector<bool> isNull(columnCount);
+    std::size_t rowCount = 0;
+    mdb_rewind_table(table);
+    for (; mdb_fetch_row(table); ++rowCount) {
+        ReadNullFlags(table, fields, isNull);
+        for (unsigned int i = 0; i < columnCount; ++i) {
+            const bool noText = isNull[i] || IsBinary(ColumnAt(table, i)->col_type);
+            const std::size_t length = std::clamp(lengths[i], 0, static_cast<int>(bindSize));
+            AppendCell(answer, noText ? Cell() : Cell(std::string_view(buffers[i].data(), length)));
         }
     }
-
-    MdbTableDef* table_;
-    std::vector<std::vector<char>> buffers_;
-    std::vector<int> lengths_;
-    std::vector<MdbField> fields_;
-    std::vector<bool> isNull_;
-};
+    return rowCount;
+}
 
 // Appends the table to answer, unless it has no columns; false then.
 bool AppendTableOf(MdbCatalogEntry* entry, std::size_t bindSize, std::string& answer) {
@@ -93,13 +79,7 @@ bool AppendTableOf(MdbCatalogEntry* entry, std::size_t bindSize, std::string& an
     std::vector<std::string> columns;
     for (unsigned int i = 0; i < table->num_cols; ++i) columns.emplace_back(ColumnAt(table.get(), i)->name);
     const std::size_t rowCountAt = AppendTableHead(answer, entry->object_name, columns);
-    CurrentRow row(table.get(), bindSize);
-    std::size_t rowCount = 0;
-    mdb_rewind_table(table.get());
-    for (; row.Fetch(); ++rowCount) {
-        for (std::size_t i = 0; i < columns.size(); ++i) AppendCell(answer, row.Cell(i));
-    }
-    PatchCount(answer, rowCountAt, rowCount);
+    PatchCount(answer, rowCountAt, AppendRows(table.get(), bindSize, answer));
     return true;
 }
 
@@ -123,7 +103,7 @@ std::string ReadAllUserTables(MdbHandle* mdb, std::size_t fileSize, std::size_t 
 
 }  // namespace
 
-void PrepareJetReaderEnvironment() {
+std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit) {
     // Text comes out as single bytes: a character beyond Latin-1 becomes "?".
     setenv("MDBICONV", "ISO-8859-1", 1);
     // Jet 3 stores text in the writer's code page; reading it as Latin-1
@@ -131,9 +111,6 @@ void PrepareJetReaderEnvironment() {
     setenv("MDB_JET3_CHARSET", "ISO-8859-1", 1);
     unsetenv("MDBOPTS");
     unsetenv("MDBPATH");
-}
-
-std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit) {
     try {
         if (fileBytes.empty()) throw DatabaseError("the file is empty");
         MdbHandlePtr mdb(mdb_open_buffer(fileBytes.data(), fileBytes.size(), MDB_NOFLAGS), mdb_close);

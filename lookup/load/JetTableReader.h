@@ -11,14 +11,12 @@ namespace kestrane::lookup {
 //
 // libmdb is not safe on damaged files: call this only where a crash or a
 // hang does no harm, that is in the table reader process (IsolatedTableLoad)
-// or in a fuzzer. The environment must have been prepared with
-// PrepareJetReaderEnvironment first. An answer that would grow past
-// answerLimit bytes is replaced by a failure.
+// or in a fuzzer. An answer that would grow past answerLimit bytes is
+// replaced by a failure.
+//
+// Changes the environment of the calling process: makes libmdb hand out
+// text as single bytes (Latin-1) and read Jet 3 text byte for byte, and
+// switches off its debug options.
 std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit);
-
-// Makes libmdb hand out text as single bytes (Latin-1) and read Jet 3 text
-// byte for byte; switches off its debug options.
-// Changes the environment of the calling process.
-void PrepareJetReaderEnvironment();
 
 }  // namespace kestrane::lookup

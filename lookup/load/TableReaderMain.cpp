@@ -5,8 +5,8 @@
 // that may hold locks in other threads.
 //
 //   descriptor 0: the database file, read with pread
-//   descriptor 3: the answer: 8 bytes of length (little-endian), then the
-//                 encoded answer of TableStream.h
+//   descriptor 3: the encoded answer of TableStream.h; it ends where this
+//                 process closes the descriptor, that is when it ends
 //   arguments:    CPU seconds, answer byte limit, spare address space bytes,
 //                 the process id of the program that started it
 //
@@ -33,25 +33,11 @@
 #include "StandardDescriptors.h"
 #include "TableStream.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRANE_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRANE_UNDER_ASAN 1
-#endif
-#endif
-
 namespace kestrane::lookup {
 namespace {
 
 constexpr int kDatabaseFd = 0;
 constexpr int kAnswerFd = 3;
-
-struct Limits {
-    rlim_t cpuSeconds;
-    std::size_t answerBytes;
-    std::size_t spareAddressSpace;
-};
 
 std::optional<std::uint64_t> Number(std::string_view text) {
     std::uint64_t value = 0;
@@ -74,48 +60,33 @@ void SetLimit(int resource, rlim_t value) {
     ::setrlimit(resource, &limit);
 }
 
-void ApplyLimits(const Limits& limits) {
+void ApplyLimits(rlim_t cpuSeconds, std::size_t spareAddressSpace) {
     SetLimit(RLIMIT_CORE, 0);  // a crash on a damaged file leaves no core file
-    SetLimit(RLIMIT_CPU, limits.cpuSeconds);
+    SetLimit(RLIMIT_CPU, cpuSeconds);
 #ifndef KESTRANE_UNDER_ASAN
-    // Not under AddressSanitizer, whose shadow memory needs far more.
+    // Not under AddressSanitizer (the build defines KESTRANE_UNDER_ASAN),
+    // whose shadow memory needs far more.
     struct stat info {};
     const std::size_t fileSize = ::fstat(kDatabaseFd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    SetLimit(RLIMIT_AS, static_cast<rlim_t>(2 * fileSize + limits.spareAddressSpace));
+    SetLimit(RLIMIT_AS, static_cast<rlim_t>(2 * fileSize + spareAddressSpace));
 #endif
 }
 
 // Reads the database from its start with pread: the descriptor shares its
 // file position with the program's own, which must not move.
-class DatabaseBytes {
-public:
+struct DatabaseBytes {
+    std::size_t position = 0;
+
     std::size_t Read(char* buffer, std::size_t size) {
-        while (true) {
-            const ssize_t got = ::pread(kDatabaseFd, buffer, size, static_cast<off_t>(position_));
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) throw DatabaseError(std::string("it cannot be read: ") + std::strerror(errno));
-            position_ += static_cast<std::size_t>(got);
-            return static_cast<std::size_t>(got);
-        }
+        ssize_t got;
+        do {
+            got = ::pread(kDatabaseFd, buffer, size, static_cast<off_t>(position));
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) throw DatabaseError(std::string("it cannot be read: ") + std::strerror(errno));
+        position += static_cast<std::size_t>(got);
+        return static_cast<std::size_t>(got);
     }
-
-private:
-    std::size_t position_ = 0;
 };
-
-std::string ReadWholeFile(std::size_t sizeLimit) {
-    DatabaseBytes database;
-    std::optional<std::string> bytes = ReadToEnd(database, sizeLimit);
-    if (!bytes) throw DatabaseError("it is too large");
-    return std::move(*bytes);
-}
-
-std::string LengthOf(const std::string& answer) {
-    std::string length;
-    const std::uint64_t size = answer.size();
-    for (int shift = 0; shift < 64; shift += 8) length += static_cast<char>((size >> shift) & 0xFF);
-    return length;
-}
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -127,11 +98,12 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string ReadAnswer(const Limits& limits) {
+std::string ReadAnswer(std::size_t answerBytes) {
     try {
-        PrepareJetReaderEnvironment();
-        std::string bytes = ReadWholeFile(limits.answerBytes);
-        return ReadJetTables(bytes, limits.answerBytes);
+        DatabaseBytes database;
+        std::optional<std::string> bytes = ReadToEnd(database, answerBytes);
+        if (!bytes) throw DatabaseError("it is too large");
+        return ReadJetTables(*bytes, answerBytes);
     } catch (const DatabaseError& error) {
         return EncodeReadFailure(error.what());
     } catch (const std::exception&) {
@@ -156,11 +128,8 @@ int main(int argc, char** argv) {
     const auto answerBytes = Number(argv[2]);
     const auto spare = Number(argv[3]);
     if (!cpu || !answerBytes || !spare) return 2;
-    const Limits limits{static_cast<rlim_t>(*cpu), static_cast<std::size_t>(*answerBytes),
-                        static_cast<std::size_t>(*spare)};
-    ApplyLimits(limits);
-    const std::string answer = ReadAnswer(limits);
-    const bool sent = WriteAll(kAnswerFd, LengthOf(answer)) && WriteAll(kAnswerFd, answer);
+    ApplyLimits(static_cast<rlim_t>(*cpu), static_cast<std::size_t>(*spare));
+    const bool sent = WriteAll(kAnswerFd, ReadAnswer(static_cast<std::size_t>(*answerBytes)));
     // No exit handlers: libmdb's leftovers need no clean-up, and a leak
     // report must not change the exit status.
     ::_exit(sent ? 0 : 1);

@@ -32,8 +32,6 @@ public:
         return taken;
     }
 
-    std::uint8_t U8() { return static_cast<std::uint8_t>(Take(1)[0]); }
-
     std::uint32_t U32() {
         const std::string_view raw = Take(4);
         std::uint32_t value = 0;
@@ -62,7 +60,7 @@ private:
 };
 
 Cell ReadCell(AnswerReader& reader) {
-    switch (reader.U8()) {
+    switch (reader.Take(1)[0]) {
         case 0:
             return std::nullopt;
         case 1:
@@ -111,9 +109,7 @@ void AppendCell(std::string& answer, std::optional<std::string_view> cell) {
 }
 
 void PatchCount(std::string& answer, std::size_t where, std::size_t count) {
-    std::string encoded;
-    AppendU32(encoded, static_cast<std::uint32_t>(count));
-    answer.replace(where, 4, encoded);
+    for (int i = 0; i < 4; ++i) answer[where + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
 }
 
 void PatchTableCount(std::string& answer, std::size_t tableCount) { PatchCount(answer, kCountOffset, tableCount); }
@@ -124,23 +120,22 @@ std::string EncodeReadFailure(std::string_view reason) {
     return answer;
 }
 
-TableAnswer DecodeTableAnswer(std::string_view answer) {
+std::vector<TableData> DecodeTableAnswer(std::string_view answer) {
     AnswerReader reader(answer);
     const std::string_view tag = reader.Take(4);
-    TableAnswer result;
     if (tag == kFailureTag) {
-        result.failure = reader.Text();
-        if (result.failure.empty()) AnswerReader::Malformed();
-    } else if (tag == kTablesTag) {
-        // Each table takes at least its name length, a column and a row count.
-        const std::uint32_t tableCount = reader.Count(4 + 4 + 5 + 4);
-        result.tables.reserve(tableCount);
-        for (std::uint32_t i = 0; i < tableCount; ++i) result.tables.push_back(ReadTable(reader));
-    } else {
-        AnswerReader::Malformed();
+        const std::string failure = reader.Text();
+        if (failure.empty() || !reader.AtEnd()) AnswerReader::Malformed();
+        throw DatabaseError(failure);
     }
+    if (tag != kTablesTag) AnswerReader::Malformed();
+    // Each table takes at least its name length, a column and a row count.
+    const std::uint32_t tableCount = reader.Count(4 + 4 + 5 + 4);
+    std::vector<TableData> tables;
+    tables.reserve(tableCount);
+    for (std::uint32_t i = 0; i < tableCount; ++i) tables.push_back(ReadTable(reader));
     if (!reader.AtEnd()) AnswerReader::Malformed();
-    return result;
+    return tables;
 }
 
 }  // namespace kestrane::lookup

@@ -24,14 +24,10 @@ namespace kestrane::lookup {
 
 std::string EncodeReadFailure(std::string_view reason);
 
-// The tables' cells view answer, which must outlive them.
-struct TableAnswer {
-    std::vector<TableData> tables;
-    std::string failure;  // not empty when the reader could not read the file
-};
-
-// Throws DatabaseError when the answer is malformed in any way.
-TableAnswer DecodeTableAnswer(std::string_view answer);
+// The tables of an answer; their cells view answer, which must outlive
+// them. Throws DatabaseError with the reader's reason when the answer is a
+// failure, and when it is malformed in any way.
+std::vector<TableData> DecodeTableAnswer(std::string_view answer);
 
 // The tables are encoded as the reader reads them, so that it can stop
 // early when the answer grows past a limit: start with BeginTables; for each

@@ -25,7 +25,15 @@ std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash
 }  // namespace
 
 KeyIndex::KeyIndex(const std::vector<KeyedRow>& rows) {
-    SizeFor(rows.size());
+    // There are at most as many keys as rows. The slots are at most half
+    // full, so that a probe for a missing key stops soon; the filter has
+    // eight bits per key, so about one absent text in nine gets past it.
+    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * rows.size(), 8));
+    slots_.assign(slotCount, Slot{0, 0});
+    slotMask_ = slotCount - 1;
+    const std::size_t bitCount = std::bit_ceil(std::max<std::size_t>(8 * rows.size(), 64));
+    filter_.assign(bitCount / 64, 0);
+    filterMask_ = bitCount - 1;
     // The group of every keyed row first; then the rows are laid out group
     // by group, each group in table order.
     std::vector<std::uint32_t> groupOfKeyedRow;
@@ -34,18 +42,6 @@ KeyIndex::KeyIndex(const std::vector<KeyedRow>& rows) {
         if (key) groupOfKeyedRow.push_back(GroupOf(*key));
     }
     LayOutRows(rows, groupOfKeyedRow);
-}
-
-void KeyIndex::SizeFor(std::size_t rowCount) {
-    // There are at most as many keys as rows. The slots are at most half
-    // full, so that a probe for a missing key stops soon; the filter has
-    // eight bits per key, so about one absent text in nine gets past it.
-    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * rowCount, 8));
-    slots_.assign(slotCount, Slot{0, 0});
-    slotMask_ = slotCount - 1;
-    const std::size_t bitCount = std::bit_ceil(std::max<std::size_t>(8 * rowCount, 64));
-    filter_.assign(bitCount / 64, 0);
-    filterMask_ = bitCount - 1;
 }
 
 // The group of key, added when key is new; counts one more row for it.

@@ -71,7 +71,6 @@ private:
         const std::size_t bit = FilterBitFor(hash);
         return (filter_[bit / 64] >> (bit % 64)) & 1u;
     }
-    void SizeFor(std::size_t rowCount);
     std::uint32_t GroupOf(std::string_view key);
     void LayOutRows(const std::vector<KeyedRow>& rows, const std::vector<std::uint32_t>& groupOfKeyedRow);
 

@@ -35,67 +35,66 @@ std::size_t ColumnNamed(const TableData& table, std::string_view name) {
     throw DatabaseError("Table " + table.name + " has no field named " + std::string(name) + ".");
 }
 
-}  // namespace
+// A table whose rows name an entity: its key column and the column that
+// names the entity (for C_List: the CID and the number).
+struct KeyedTable {
+    KeyedTable(const TableData& data, std::string_view keyName, std::string_view countryName)
+        : table(&data), key(ColumnNamed(data, keyName)), country(ColumnNamed(data, countryName)) {}
 
-LookupTables::KeyedColumns LookupTables::KeyedColumnsOf(const TableData& table, std::string_view key,
-                                                        std::string_view country) {
-    return {ColumnNamed(table, key), ColumnNamed(table, country)};
+    const TableData* table;
+    std::size_t key;
+    std::size_t country;
+};
+
+// Every row of keyed by its key, with the entity that entityOfRow(row) gives.
+template <typename EntityOfRow>
+std::vector<KeyIndex::KeyedRow> KeyedRows(const KeyedTable& keyed, EntityOfRow entityOfRow) {
+    std::vector<KeyIndex::KeyedRow> rows;
+    rows.reserve(keyed.table->RowCount());
+    for (std::size_t row = 0; row < keyed.table->RowCount(); ++row)
+        rows.emplace_back(keyed.table->At(row, keyed.key), entityOfRow(row));
+    return rows;
 }
+
+}  // namespace
 
 LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     // Every table and column is checked before anything is built, so that a
     // database of the wrong shape fails when it is opened, not at the first
     // call that needs the missing part.
-    const TableData& aliases = TableNamed(tables, alias::kTable);
+    const TableData& aliasTable = TableNamed(tables, alias::kTable);
     const TableData& countryTable = TableNamed(tables, countries::kTable);
-    const TableData* exactCalls = FindTable(tables, exact::kTable);
-    const KeyedColumns aliasColumns = KeyedColumnsOf(aliases, alias::kPrefix, alias::kCountryId);
-    const KeyedColumns countryColumns = KeyedColumnsOf(countryTable, countries::kCountryId, countries::kDxcc);
-    const std::optional<KeyedColumns> exactColumns =
-        exactCalls ? std::optional(KeyedColumnsOf(*exactCalls, exact::kCall, exact::kCountryId)) : std::nullopt;
+    const TableData* exactTable = FindTable(tables, exact::kTable);
+    const KeyedTable aliases(aliasTable, alias::kPrefix, alias::kCountryId);
+    const KeyedTable countryRows(countryTable, countries::kCountryId, countries::kDxcc);
+    const std::optional<KeyedTable> exactCalls =
+        exactTable ? std::optional(KeyedTable(*exactTable, exact::kCall, exact::kCountryId)) : std::nullopt;
+    const std::optional<std::size_t> nameColumn = FindColumn(countryTable, countries::kName);
 
     LookupTables result;
-    result.JoinCountries(countryTable, countryColumns, FindColumn(countryTable, countries::kName));
-    result.aliases_ = KeyIndex(result.JoinedRows(aliases, aliasColumns));
-    result.aliasRowCount_ = aliases.RowCount();
-    if (exactCalls) result.exactCalls_ = KeyIndex(result.JoinedRows(*exactCalls, *exactColumns));
+    result.aliasRowCount_ = aliasTable.RowCount();
+    result.countryRowCount_ = countryTable.RowCount();
+    result.entities_.reserve(countryTable.RowCount());  // the rows point into it
+    // C_List's CIDs, each with its entity or nullptr for a row without a
+    // number: an entity without a number cannot be written as one.
+    const KeyIndex countryIds(KeyedRows(countryRows, [&](std::size_t row) -> Row {
+        const Cell& number = countryTable.At(row, countryRows.country);
+        if (!number || number->empty()) return nullptr;
+        const Cell* name = nameColumn ? &countryTable.At(row, *nameColumn) : nullptr;
+        result.entities_.push_back({std::string(*number), name && *name ? std::string(**name) : std::string()});
+        return &result.entities_.back();
+    }));
+    // A row names the entity of the first C_List row of its country ID.
+    const auto joined = [&countryIds](const KeyedTable& keyed) {
+        return KeyedRows(keyed, [&](std::size_t row) -> Row {
+            const Cell& countryId = keyed.table->At(row, keyed.country);
+            const std::span<const Row> rows = countryId ? countryIds.Find(*countryId) : std::span<const Row>();
+            return rows.empty() ? nullptr : rows.front();
+        });
+    };
+    result.aliases_ = KeyIndex(joined(aliases));
+    if (exactCalls) result.exactCalls_ = KeyIndex(joined(*exactCalls));
     return result;
-}
-
-void LookupTables::JoinCountries(const TableData& table, const KeyedColumns& columns,
-                                 std::optional<std::size_t> nameColumn) {
-    const std::size_t rowCount = table.RowCount();
-    countryRowCount_ = rowCount;
-    entities_.reserve(rowCount);  // the rows point into it
-    std::vector<KeyIndex::KeyedRow> keyed;
-    keyed.reserve(rowCount);
-    for (std::size_t row = 0; row < rowCount; ++row) {
-        const Cell& number = table.At(row, columns.country);
-        Row entity = nullptr;
-        // An entity without a number cannot be written as one.
-        if (number && !number->empty()) {
-            const Cell* name = nameColumn ? &table.At(row, *nameColumn) : nullptr;
-            entities_.push_back({std::string(*number), name && *name ? std::string(**name) : std::string()});
-            entity = &entities_.back();
-        }
-        keyed.emplace_back(table.At(row, columns.key), entity);
-    }
-    countries_ = KeyIndex(keyed);
-}
-
-std::vector<KeyIndex::KeyedRow> LookupTables::JoinedRows(const TableData& table, const KeyedColumns& columns) const {
-    std::vector<KeyIndex::KeyedRow> keyed;
-    keyed.reserve(table.RowCount());
-    for (std::size_t row = 0; row < table.RowCount(); ++row) {
-        keyed.emplace_back(table.At(row, columns.key), EntityOf(table.At(row, columns.country)));
-    }
-    return keyed;
-}
-
-LookupTables::Row LookupTables::EntityOf(const Cell& countryId) const {
-    if (!countryId) return nullptr;
-    const std::span<const Row> rows = countries_.Find(*countryId);
-    return rows.empty() ? nullptr : rows.front();
 }
 
 }  // namespace kestrane::lookup

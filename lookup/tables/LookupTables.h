@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,23 +48,10 @@ public:
 
 private:
     LookupTables() = default;
-    // The columns of a table whose rows name an entity: the key and the
-    // country (for C_List: the CID and the number).
-    struct KeyedColumns {
-        std::size_t key;
-        std::size_t country;
-    };
-    static KeyedColumns KeyedColumnsOf(const TableData& table, std::string_view key, std::string_view country);
-    void JoinCountries(const TableData& table, const KeyedColumns& columns, std::optional<std::size_t> nameColumn);
-    std::vector<KeyIndex::KeyedRow> JoinedRows(const TableData& table, const KeyedColumns& columns) const;
-    Row EntityOf(const Cell& countryId) const;
 
     // Entities in C_List order; the rows point into it, so it is never
     // resized once the indexes are built.
     std::vector<Entity> entities_;
-    // C_List's CIDs, each with its entity or nullptr for a row without a
-    // number.
-    KeyIndex countries_;
     KeyIndex aliases_;
     KeyIndex exactCalls_;
     std::size_t aliasRowCount_ = 0;

@@ -4,22 +4,24 @@
 // exists for.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "FuzzLookupTables.h"
 #include "JetTableReader.h"
 #include "TableStream.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kestrane::lookup::PrepareJetReaderEnvironment();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrane::lookup;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string encoded = ReadJetTables(bytes, std::size_t{64} << 20);
-    const TableAnswer answer = DecodeTableAnswer(encoded);
-    if (answer.failure.empty()) QueryLookupTables(answer.tables);
+    try {
+        QueryLookupTables(DecodeTableAnswer(encoded));
+    } catch (const DatabaseError& error) {
+        // The reader's reason why the file cannot be read is fine; an answer
+        // of its own making that does not decode is a fault.
+        if (std::string_view(error.what()) == "the answer of the table reader is malformed") std::abort();
+    }
     return 0;
 }

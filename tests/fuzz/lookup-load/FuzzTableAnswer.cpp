@@ -10,10 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrane::lookup;
     try {
-        const TableAnswer answer = DecodeTableAnswer(std::string_view(reinterpret_cast<const char*>(data), size));
-        if (answer.failure.empty()) QueryLookupTables(answer.tables);
+        QueryLookupTables(DecodeTableAnswer(std::string_view(reinterpret_cast<const char*>(data), size)));
     } catch (const DatabaseError&) {
-        // malformed answer
+        // a malformed answer, or a failure
     }
     return 0;
 }

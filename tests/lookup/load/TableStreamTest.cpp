@@ -39,21 +39,29 @@ void ExpectSameTables(const std::vector<TableData>& a, const std::vector<TableDa
     }
 }
 
-TEST(TableStream, TablesAndFailuresComeBackAsSent) {
-    const TableAnswer tables = DecodeTableAnswer(EncodeTables(SampleTables()));
-    EXPECT_TRUE(tables.failure.empty());
-    ExpectSameTables(tables.tables, SampleTables());
+// The message of the DatabaseError that decoding answer throws; empty when
+// it decodes.
+std::string DecodeError(std::string_view answer) {
+    try {
+        DecodeTableAnswer(answer);
+    } catch (const DatabaseError& error) {
+        return error.what();
+    }
+    return "";
+}
 
-    const TableAnswer failure = DecodeTableAnswer(EncodeReadFailure("its list of tables cannot be read"));
-    EXPECT_EQ(failure.failure, "its list of tables cannot be read");
-    EXPECT_TRUE(failure.tables.empty());
+const std::string kMalformed = "the answer of the table reader is malformed";
+
+TEST(TableStream, TablesAndFailuresComeBackAsSent) {
+    ExpectSameTables(DecodeTableAnswer(EncodeTables(SampleTables())), SampleTables());
+    EXPECT_EQ(DecodeError(EncodeReadFailure("its list of tables cannot be read")), "its list of tables cannot be read");
 }
 
 TEST(TableStream, EveryShortenedOrLengthenedAnswerIsMalformed) {
     for (const std::string& answer : {EncodeTables(SampleTables()), EncodeReadFailure("broken")}) {
         for (std::size_t length = 0; length < answer.size(); ++length)
-            EXPECT_THROW(DecodeTableAnswer(answer.substr(0, length)), DatabaseError) << length;
-        EXPECT_THROW(DecodeTableAnswer(answer + '\0'), DatabaseError);
+            EXPECT_EQ(DecodeError(answer.substr(0, length)), kMalformed) << length;
+        EXPECT_EQ(DecodeError(answer + '\0'), kMalformed);
     }
 }
 
@@ -77,11 +85,11 @@ TEST(TableStream, ImpossibleContentIsMalformed) {
         EncodeReadFailure(""),              // a failure without a reason
         std::string("KTB1\xFF\xFF\xFF\xFF", 8),
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_THROW(DecodeTableAnswer(cases[i]), DatabaseError) << i;
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(DecodeError(cases[i]), kMalformed) << i;
 
     std::string badCell = EncodeTables({TableData{"T", {"c"}, {Cell("x")}}});
     badCell[26] = '\x02';  // a cell tag other than NULL or text
-    EXPECT_THROW(DecodeTableAnswer(badCell), DatabaseError);
+    EXPECT_EQ(DecodeError(badCell), kMalformed);
 }
 
 }  // namespace
