@@ -60,7 +60,7 @@ void SetLimit(int resource, rlim_t value) {
     ::setrlimit(resource, &limit);
 }
 
-void ApplyLimits(rlim_t cpuSeconds, std::size_t spareAddressSpace) {
+void ApplyLimits(rlim_t cpuSeconds, [[maybe_unused]] std::size_t spareAddressSpace) {
     SetLimit(RLIMIT_CORE, 0);  // a crash on a damaged file leaves no core file
     SetLimit(RLIMIT_CPU, cpuSeconds);
 #ifndef KESTRANE_UNDER_ASAN
