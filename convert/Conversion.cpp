@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "DataFolderFiles.h"
-#include "FixedLogReader.h"
+#include "LogReaders.h"
 #include "OwnFiles.h"
 #include "StopRequest.h"
-#include "TextLogReader.h"
 
 namespace kestrane {
 

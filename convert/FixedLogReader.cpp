@@ -1,14 +1,16 @@
-#include "FixedLogReader.h"
+#include "LogReaders.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AdifText.h"
 #include "AsciiLetters.h"
-#include "BufferedSource.h"
 #include "ByteText.h"
 #include "Frequency.h"
 #include "MonthDay.h"
@@ -97,6 +99,53 @@ std::string_view TextValue(std::string_view record, FieldSpan span) {
 void AppendTextFields(ByteBuffer& record, std::string_view source, const auto& fields) {
     for (const TextField& field : fields) AppendField(record, field.tag, TextValue(source, field.span));
 }
+
+// Serves the records out of large blocks of the source, so that a run
+// makes one system call per block instead of one per record.
+class BufferedSource {
+public:
+    explicit BufferedSource(SystemFile& source) : source_(source), block_(kBlockSize) {}
+
+    // The next size bytes of the source, padded with NUL bytes when the
+    // source ends inside them; empty when it ended before them. A view of
+    // the block when they lie in it, as nearly all do, else of a copy; valid
+    // until the next call.
+    std::string_view Next(std::size_t size) {
+        if (length_ - position_ >= size) {
+            position_ += size;
+            return {block_.data() + position_ - size, size};
+        }
+        straddling_.assign(size, '\0');
+        if (Read(straddling_.data(), size) == 0) return {};
+        return straddling_;
+    }
+
+private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    // Copies up to size bytes; fewer only at the end of the file.
+    std::size_t Read(char* destination, std::size_t size) {
+        std::size_t copied = 0;
+        while (copied < size) {
+            if (position_ == length_) {
+                position_ = 0;
+                length_ = source_.Read(block_.data(), block_.size());
+                if (length_ == 0) break;
+            }
+            const std::size_t chunk = std::min(size - copied, length_ - position_);
+            std::memcpy(destination + copied, block_.data() + position_, chunk);
+            copied += chunk;
+            position_ += chunk;
+        }
+        return copied;
+    }
+
+    SystemFile& source_;
+    std::vector<char> block_;
+    std::string straddling_;  // bytes that crossed the end of a block
+    std::size_t position_ = 0;
+    std::size_t length_ = 0;
+};
 
 void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber) {
     const std::optional<std::string> qsoDate =

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "AdifText.h"
+#include "ByteText.h"
 
 namespace kestrane {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool HasDecimalComma(std::string_view value) {
     const std::size_t comma = value.find(',');

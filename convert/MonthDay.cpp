@@ -5,8 +5,6 @@
 namespace kestrane {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The group as two digits, or empty.
 std::optional<int> TwoDigitGroup(std::string_view group) {
     if (group.size() != 2 || !IsDigit(group[1])) return std::nullopt;
@@ -19,6 +17,23 @@ char* PutTwoDigits(char* text, int value) {
     text[0] = static_cast<char>('0' + value / 10);
     text[1] = static_cast<char>('0' + value % 10);
     return text + 2;
+}
+
+struct GroupPositions {
+    std::size_t year;
+    std::size_t month;
+    std::size_t day;
+};
+
+// Zero-based offsets of the year, month and day groups, per date order.
+GroupPositions PositionsFor(DateOrder order) {
+    switch (order) {
+        case DateOrder::MMDDYY: return {6, 0, 3};
+        case DateOrder::DDMMYY: return {6, 3, 0};
+        case DateOrder::YYMMDD: return {0, 3, 6};
+        case DateOrder::YYDDMM: return {0, 6, 3};
+    }
+    return {6, 0, 3};
 }
 
 }  // namespace
@@ -49,6 +64,12 @@ std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_
     char* out = text;
     for (const int pair : {fullYear / 100, fullYear % 100, *m, *d}) out = PutTwoDigits(out, pair);
     return std::string(text, sizeof text);
+}
+
+std::optional<std::string> QsoDateOfTextColumn(std::string_view column, DateOrder order) {
+    if (column.size() != 8) return std::nullopt;
+    const GroupPositions at = PositionsFor(order);
+    return QsoDateFromGroups(column.substr(at.year, 2), column.substr(at.month, 2), column.substr(at.day, 2));
 }
 
 }  // namespace kestrane

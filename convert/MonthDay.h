@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "RunChoices.h"
+
 namespace kestrane {
 
 // Gregorian calendar: February has 29 days in leap years only.
@@ -19,5 +21,12 @@ int DaysInMonth(int year, int month);
 // never was. Empty when the groups are no such date, so that a wrong date
 // order or a damaged record is reported instead of written.
 std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_view month, std::string_view day);
+
+// The QSO date of a .TXT line: column 0 must be exactly 8 bytes, three
+// two-byte groups at positions 1-2, 4-5 and 7-8 in the chosen order (the
+// separators are not read). The value is the four-digit year, then the
+// month and day as QsoDateFromGroups reads them. Empty when the column is not
+// 8 bytes, its year group is not a whole number or month and day are no date.
+std::optional<std::string> QsoDateOfTextColumn(std::string_view column, DateOrder order);
 
 }  // namespace kestrane

@@ -7,8 +7,6 @@
 namespace kestrane {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool AllDigits(std::string_view text) {
     for (const char c : text) {
         if (!IsDigit(c)) return false;

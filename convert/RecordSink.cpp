@@ -71,8 +71,7 @@ void RecordSink::WriteRecord(ByteBuffer& record) {
 
 void RecordSink::RecodeRecord(ByteBuffer& record) {
     const std::size_t start = Output().RecordStart();
-    std::string text(record.View().substr(start));
-    recoder_->Recode(text);
+    const std::string& text = recoder_->Recode(record.View().substr(start));
     record.Truncate(start);
     record.Append(text);
 }

@@ -1,4 +1,4 @@
-#include "TextLogReader.h"
+#include "LogReaders.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +11,8 @@
 #include "ByteText.h"
 #include "ColumnList.h"
 #include "ConversionError.h"
-#include "DateColumn.h"
 #include "Frequency.h"
+#include "MonthDay.h"
 #include "QsoTime.h"
 #include "TextLineReader.h"
 

@@ -50,7 +50,7 @@ bool RecordRecoder::Kept(std::string_view tagOpening) const {
     return std::find(keptTags_.begin(), keptTags_.end(), tagOpening) != keptTags_.end();
 }
 
-void RecordRecoder::Recode(std::string& record) {
+const std::string& RecordRecoder::Recode(std::string_view record) {
     recoded_.clear();
     for (std::string_view rest = record; !rest.empty();) {
         const Field field = TakeField(rest);
@@ -65,7 +65,7 @@ void RecordRecoder::Recode(std::string& record) {
         recoded_.push_back('>');
         recoded_.append(value_);
     }
-    record.swap(recoded_);
+    return recoded_;
 }
 
 }  // namespace kestrane

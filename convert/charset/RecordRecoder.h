@@ -18,7 +18,8 @@ public:
     // keptTags keep their bytes: values that do not come from the source.
     RecordRecoder(OutputCharset charset, SourceEncoding encoding, std::vector<std::string_view> keptTags);
 
-    void Recode(std::string& record);
+    // The recoded record; valid until the next call.
+    const std::string& Recode(std::string_view record);
 
 private:
     bool Kept(std::string_view tagOpening) const;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "ByteText.h"
-#include "DateColumn.h"
 #include "MonthDay.h"
 #include "TestName.h"
 

@@ -12,11 +12,7 @@ RecordRecoder Recoder(OutputCharset charset) {
     return RecordRecoder(charset, SourceEncoding::Utf8WhenValid, {"<station_callsign:", "<DXCC:"});
 }
 
-std::string Recoded(OutputCharset charset, std::string record) {
-    RecordRecoder recoder = Recoder(charset);
-    recoder.Recode(record);
-    return record;
-}
+std::string Recoded(OutputCharset charset, std::string_view record) { return Recoder(charset).Recode(record); }
 
 TEST(RecordRecoder, LengthsCountTheBytesWritten) {
     const std::string record = "<CALL:4>DL1A<NAME:6>M\xFCller<QTH:5>K\xC3\xB6ln<NOTES:0><Country:2>DL";
@@ -40,16 +36,13 @@ TEST(RecordRecoder, KeptTagsKeepTheirBytes) {
 TEST(RecordRecoder, RecodesRecordAfterRecord) {
     RecordRecoder recoder = Recoder(OutputCharset::Utf8);
     for (int i = 0; i < 3; ++i) {
-        std::string record = "<NAME:1>\xE9";
-        recoder.Recode(record);
-        EXPECT_EQ(record, "<NAME:2>\xC3\xA9");
+        EXPECT_EQ(recoder.Recode("<NAME:1>\xE9"), "<NAME:2>\xC3\xA9");
     }
 }
 
 TEST(RecordRecoder, TextThatIsNoFieldIsRefused) {
     for (const std::string broken : {"NAME:1>x", "<NAME1>x", "<NAME:1x", "<NAME:2>x", "<NAME:-1>x", "<NAME:1 >x"}) {
-        std::string record = broken;
-        EXPECT_THROW(Recoder(OutputCharset::Utf8).Recode(record), std::logic_error) << broken;
+        EXPECT_THROW(Recoder(OutputCharset::Utf8).Recode(broken), std::logic_error) << broken;
     }
 }
 
