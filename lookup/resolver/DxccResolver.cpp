@@ -59,8 +59,9 @@ DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call
         if (part.empty()) return {{}, {}, "Could not determine which part of " + probe + " to use."};
         probe = std::move(part);
     }
-    probe.resize(tables.LongestKnownPrefix(probe));
-    return AnswerFromAlias(probe.empty() ? Rows() : tables.AliasRows(probe), probe, call);
+    const auto [length, rows] = tables.LongestKnownPrefix(probe);
+    probe.resize(length);
+    return AnswerFromAlias(rows, probe, call);
 }
 
 DxccLookup DxccResolver::LookupDxcc(const std::string& call) {

@@ -96,7 +96,7 @@ std::span<const KeyIndex::Row> KeyIndex::FindHashed(std::string_view key, std::u
     return {};
 }
 
-std::size_t KeyIndex::LongestPrefixOf(std::string_view text) const {
+KeyIndex::PrefixMatch KeyIndex::LongestPrefixOf(std::string_view text) const {
     // No part longer than the longest key can be one. Every call of a log
     // is searched here, so the hashes of all its leading parts come from
     // one pass, and a length that no key has is not looked up at all.
@@ -107,16 +107,18 @@ std::size_t KeyIndex::LongestPrefixOf(std::string_view text) const {
     for (std::size_t i = 0; i < longest; ++i) hashes[i] = hash = AsciiCaseInsensitiveHash::Step(hash, text[i]);
     for (std::size_t length = longest; length > 0; --length) {
         if ((keyLengths_ & LengthBit(length)) == 0) continue;
-        if (!FindHashed(text.substr(0, length), Mixed(hashes[length - 1])).empty()) return length;
+        const std::span<const Row> rows = FindHashed(text.substr(0, length), Mixed(hashes[length - 1]));
+        if (!rows.empty()) return {length, rows};
     }
-    return 0;
+    return {};
 }
 
-std::size_t KeyIndex::LongestPrefixOneByOne(std::string_view text) const {
+KeyIndex::PrefixMatch KeyIndex::LongestPrefixOneByOne(std::string_view text) const {
     for (std::size_t length = text.size(); length > 0; --length) {
-        if (!Find(text.substr(0, length)).empty()) return length;
+        const std::span<const Row> rows = Find(text.substr(0, length));
+        if (!rows.empty()) return {length, rows};
     }
-    return 0;
+    return {};
 }
 
 }  // namespace kestrane::lookup

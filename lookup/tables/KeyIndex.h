@@ -36,9 +36,13 @@ public:
 
     // The rows whose key equals key; empty when there is none.
     std::span<const Row> Find(std::string_view key) const;
-    // The length of the longest leading part of text that is a key; 0 when
-    // no non-empty leading part is.
-    std::size_t LongestPrefixOf(std::string_view text) const;
+    // The longest leading part of text that is a key: its length and its
+    // rows; length 0 and no rows when no non-empty leading part is a key.
+    struct PrefixMatch {
+        std::size_t length = 0;
+        std::span<const Row> rows;
+    };
+    PrefixMatch LongestPrefixOf(std::string_view text) const;
 
 private:
     // A key's text is keyText_.substr(keyStart, keyLength); its rows are
@@ -63,7 +67,7 @@ private:
 
     std::string_view KeyOf(const Group& group) const { return {keyText_.data() + group.keyStart, group.keyLength}; }
     std::span<const Row> FindHashed(std::string_view key, std::uint64_t hash) const;
-    std::size_t LongestPrefixOneByOne(std::string_view text) const;
+    PrefixMatch LongestPrefixOneByOne(std::string_view text) const;
     std::size_t SlotFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & slotMask_; }
     // Bits of the hash above those that choose a slot.
     std::size_t FilterBitFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 24) & filterMask_; }

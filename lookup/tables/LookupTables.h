@@ -39,9 +39,9 @@ public:
     std::span<const Row> AliasRows(std::string_view prefix) const { return aliases_.Find(prefix); }
     // The Exact rows whose call is call; none when the table is missing.
     std::span<const Row> ExactRows(std::string_view call) const { return exactCalls_.Find(call); }
-    // The length of the longest leading part of text that is a pfx of
-    // Alias; 0 when no non-empty leading part is.
-    std::size_t LongestKnownPrefix(std::string_view text) const { return aliases_.LongestPrefixOf(text); }
+    // The longest leading part of text that is a pfx of Alias, and its
+    // Alias rows; length 0 and no rows when no non-empty leading part is.
+    KeyIndex::PrefixMatch LongestKnownPrefix(std::string_view text) const { return aliases_.LongestPrefixOf(text); }
 
     std::size_t AliasRowCount() const { return aliasRowCount_; }
     std::size_t CountryRowCount() const { return countryRowCount_; }

@@ -146,7 +146,8 @@ TEST(JetFile, ManyRowsAreAllReadAndFoundIgnoringCase) {
     EXPECT_EQ(tables.AliasRowCount(), 30001u);
     EXPECT_EQ(tables.AliasRows("P29999").size(), 1u);
     EXPECT_EQ(tables.AliasRows("P12345").size(), 2u);
-    EXPECT_EQ(tables.LongestKnownPrefix("P123456"), 6u);
+    EXPECT_EQ(tables.LongestKnownPrefix("P123456").length, 6u);
+    EXPECT_EQ(tables.LongestKnownPrefix("P123456").rows.size(), 2u);  // the rows of P12345
 }
 
 TEST(JetFile, AnOpenDatabaseKeepsOtherProgramsOutUntilClosed) {

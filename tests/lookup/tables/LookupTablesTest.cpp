@@ -46,11 +46,25 @@ TEST(KeyIndex, FindsEveryKeyIgnoringCaseAndNoOtherText) {
 TEST(KeyIndex, LongestPrefixOfIsTheLongestLeadingKey) {
     const std::vector<std::string> keys = ManyKeys(20000);
     const KeyIndex index = IndexOf(keys, nullptr);
-    EXPECT_EQ(index.LongestPrefixOf("K14ABC"), 3u);     // K14 = 2 * 7
-    EXPECT_EQ(index.LongestPrefixOf("k139993/P"), 7u);  // K139993 = 19999 * 7, the last key
-    EXPECT_EQ(index.LongestPrefixOf("K1"), 0u);
-    EXPECT_EQ(index.LongestPrefixOf("QK14"), 0u);
-    EXPECT_EQ(index.LongestPrefixOf(""), 0u);
+    EXPECT_EQ(index.LongestPrefixOf("K14ABC").length, 3u);     // K14 = 2 * 7
+    EXPECT_EQ(index.LongestPrefixOf("k139993/P").length, 7u);  // K139993 = 19999 * 7, the last key
+    EXPECT_EQ(index.LongestPrefixOf("K14ABC").rows.data(), index.Find("K14").data());
+    for (const char* text : {"K1", "QK14", ""}) {
+        EXPECT_EQ(index.LongestPrefixOf(text).length, 0u) << text;
+        EXPECT_TRUE(index.LongestPrefixOf(text).rows.empty()) << text;
+    }
+}
+
+// Keys longer than the parts hashed in one pass are searched part by part.
+TEST(KeyIndex, LongestPrefixOfALongTextFindsALongKey) {
+    const Entity entity{"1", ""};
+    const std::vector<std::string> keys = {std::string(70, 'L'), "L"};
+    const KeyIndex index = IndexOf(keys, &entity);
+    const auto match = index.LongestPrefixOf(std::string(75, 'l'));
+    EXPECT_EQ(match.length, 70u);
+    ASSERT_EQ(match.rows.size(), 1u);
+    EXPECT_EQ(match.rows[0], &entity);
+    EXPECT_EQ(index.LongestPrefixOf(std::string(69, 'L') + "X").length, 1u);
 }
 
 TEST(KeyIndex, RowsOfOneKeyKeepTableOrderAndNullKeysAreInNoGroup) {
