@@ -24,47 +24,72 @@ constexpr int kRowOffsetMask = 0x1fff;
 // Binary columns hold no text; the engine reports them as NULL.
 bool IsBinary(int mdbType) { return mdbType == MDB_OLE || mdbType == MDB_BINARY; }
 
-MdbColumn* ColumnAt(MdbTableDef* table, unsigned int index) {
+MdbColumn* ColumnAt(const MdbTableDef* table, unsigned int index) {
     return static_cast<MdbColumn*>(g_ptr_array_index(table->columns, index));
 }
 
-// Which cells of the row that mdb_fetch_row has just read are NULL. The
-// bound reads of libmdb give NULL and empty text alike; cracking the row
-// tells them apart.
-void ReadNullFlags(MdbTableDef* table, std::vector<MdbField>& fields, std::vector<bool>& isNull) {
+// The cells of the row that mdb_fetch_row has just read, by column; nullptr
+// for a column the row lacks. Cracking the row again tells NULL from empty
+// text, which libmdb's bound reads give alike, and shows where each text is.
+void CrackRow(MdbTableDef* table, std::vector<MdbField>& fields, std::vector<const MdbField*>& byColumn) {
     int start = 0;
     size_t length = 0;
     if (table->cur_row == 0 ||
         mdb_find_row(table->entry->mdb, static_cast<int>(table->cur_row) - 1, &start, &length) != 0)
         throw DatabaseError("a row of table " + std::string(table->name) + " cannot be located");
-    std::fill(isNull.begin(), isNull.end(), false);
+    std::fill(byColumn.begin(), byColumn.end(), nullptr);
     const int count = mdb_crack_row(table, start & kRowOffsetMask, length, fields.data());
     for (int i = 0; i < count && i < static_cast<int>(fields.size()); ++i) {
         const int column = fields[i].colnum;
-        if (column < 0 || column >= static_cast<int>(table->num_cols)) continue;
-        // A yes/no column keeps its value in the null bit; it is never NULL.
-        isNull[column] = fields[i].is_null && ColumnAt(table, column)->col_type != MDB_BOOL;
+        if (column >= 0 && column < static_cast<int>(table->num_cols)) byColumn[column] = &fields[i];
     }
 }
 
+// The bytes of a text cell on the page that holds its row.
+std::string_view StoredText(const MdbTableDef* table, const MdbField& field) {
+    const MdbHandle* mdb = table->entry->mdb;
+    const std::string_view page(reinterpret_cast<const char*>(mdb->pg_buf), mdb->fmt->pg_size);
+    if (field.start < 0 || field.siz < 0 || static_cast<std::size_t>(field.start) > page.size() ||
+        static_cast<std::size_t>(field.siz) > page.size() - static_cast<std::size_t>(field.start))
+        throw DatabaseError("a text of table " + std::string(table->name) + " lies outside its page");
+    return page.substr(static_cast<std::size_t>(field.start), static_cast<std::size_t>(field.siz));
+}
+
+// A cell's text, or nullopt for NULL. libmdb converts every type but text
+// into the bound buffer; text is decoded from the row's own bytes, as libmdb
+// would decode it, without its costly character set conversion.
+Cell CellOf(const MdbTableDef* table, unsigned int column, const MdbField* field, std::string_view bound,
+            std::string& text) {
+    const int type = ColumnAt(table, column)->col_type;
+    // A yes/no column keeps its value in the null bit; it is never NULL.
+    const bool isNull = !field || (field->is_null && type != MDB_BOOL);
+    if (isNull || IsBinary(type)) return std::nullopt;
+    if (type != MDB_TEXT) return bound;
+    text = DecodeJetText(StoredText(table, *field), IS_JET3(table->entry->mdb));
+    return text;
+}
+
 // Appends every row of table to answer and returns how many there are.
-// Each column's text is bound to a buffer, reused from row to row.
+// Each column but text is bound to a buffer, reused from row to row.
 std::size_t AppendRows(MdbTableDef* table, std::size_t bindSize, std::string& answer) {
     const unsigned int columnCount = table->num_cols;
     std::vector<std::vector<char>> buffers(columnCount, std::vector<char>(bindSize + 1, '\0'));
     std::vector<int> lengths(columnCount, 0);
-    for (unsigned int i = 0; i < columnCount; ++i)
+    for (unsigned int i = 0; i < columnCount; ++i) {
+        if (ColumnAt(table, i)->col_type == MDB_TEXT) continue;
         mdb_bind_column(table, static_cast<int>(i) + 1, buffers[i].data(), &lengths[i]);
+    }
     std::vector<MdbField> fields(columnCount);
-    std::vector<bool> isNull(columnCount);
+    std::vector<const MdbField*> byColumn(columnCount);
+    std::string text;
     std::size_t rowCount = 0;
     mdb_rewind_table(table);
     for (; mdb_fetch_row(table); ++rowCount) {
-        ReadNullFlags(table, fields, isNull);
+        CrackRow(table, fields, byColumn);
         for (unsigned int i = 0; i < columnCount; ++i) {
-            const bool noText = isNull[i] || IsBinary(ColumnAt(table, i)->col_type);
             const std::size_t length = std::clamp(lengths[i], 0, static_cast<int>(bindSize));
-            AppendCell(answer, noText ? Cell() : Cell(std::string_view(buffers[i].data(), length)));
+            const std::string_view bound(buffers[i].data(), length);
+            AppendCell(answer, CellOf(table, i, byColumn[i], bound, text));
         }
     }
     return rowCount;
@@ -102,6 +127,38 @@ std::string ReadAllUserTables(MdbHandle* mdb, std::size_t fileSize, std::size_t 
 }
 
 }  // namespace
+
+std::string DecodeJetText(std::string_view stored, bool singleBytes) {
+    std::string text;
+    if (singleBytes) {
+        text.assign(stored);
+    } else {
+        const auto byteAt = [stored](std::size_t i) { return static_cast<unsigned char>(stored[i]); };
+        // "Compressed" text starts with FF FE; from there a 0 byte switches
+        // between single bytes and byte pairs, starting with single bytes.
+        const bool compressed = stored.size() >= 2 && byteAt(0) == 0xFF && byteAt(1) == 0xFE;
+        bool singleByte = compressed;
+        for (std::size_t i = compressed ? 2 : 0; i < stored.size();) {
+            if (compressed && byteAt(i) == 0) {
+                singleByte = !singleByte;
+                ++i;
+            } else if (singleByte) {
+                // Single bytes run up to the next switch.
+                const std::size_t end = std::min(stored.find('\0', i), stored.size());
+                text.append(stored.substr(i, end - i));
+                i = end;
+            } else {
+                // A UCS-2 unit, low byte first; a byte left over counts as one.
+                const bool latin1 = i + 1 < stored.size() && byteAt(i + 1) == 0;
+                text += latin1 ? stored[i] : '?';
+                i += 2;
+            }
+        }
+    }
+    // libmdb hands text out as a C string: it ends at the first NUL.
+    text.resize(std::min(text.find('\0'), text.size()));
+    return text;
+}
 
 std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit) {
     // Text comes out as single bytes: a character beyond Latin-1 becomes "?".

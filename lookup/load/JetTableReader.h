@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kestrane::lookup {
 
@@ -18,5 +19,11 @@ namespace kestrane::lookup {
 // text as single bytes (Latin-1) and read Jet 3 text byte for byte, and
 // switches off its debug options.
 std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit);
+
+// The text of a text cell as the database stores it, decoded as libmdb
+// decodes it for ReadJetTables: Jet 3 text byte for byte (singleBytes),
+// later versions from UCS-2, plain or "compressed", with "?" for a
+// character beyond Latin-1. The text ends at its first NUL.
+std::string DecodeJetText(std::string_view stored, bool singleBytes);
 
 }  // namespace kestrane::lookup

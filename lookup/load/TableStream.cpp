@@ -12,7 +12,9 @@ constexpr std::string_view kFailureTag = "KER1";
 constexpr std::size_t kCountOffset = 4;
 
 void AppendU32(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
+    const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>((value >> 24) & 0xFF)};
+    out.append(bytes, sizeof bytes);
 }
 
 void AppendText(std::string& out, std::string_view text) {
