@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -176,6 +177,10 @@ LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPa
     ReaderProcess reader(SpawnReader(fileDescriptor, answerOut.Get(), limits, displayPath));
     answerOut.Reset();  // the reader holds the only writing end now
     auto answer = std::make_unique<std::string>();
+    // The answer is rarely larger than the file; reserved at once, it is
+    // not copied as it grows.
+    struct stat info {};
+    if (::fstat(fileDescriptor, &info) == 0) answer->reserve(std::min(static_cast<std::size_t>(info.st_size), limits.answerBytes));
     const Outcome outcome = ReceiveAnswer(answerIn.Get(), limits, *answer);
     const int status = reader.End(outcome != Outcome::Complete);
     if (outcome == Outcome::TooLarge) Damaged(displayPath, "its tables are too large to load");

@@ -147,11 +147,12 @@ std::string DecodeJetText(std::string_view stored, bool singleBytes) {
                 const std::size_t end = std::min(stored.find('\0', i), stored.size());
                 text.append(stored.substr(i, end - i));
                 i = end;
-            } else {
-                // A UCS-2 unit, low byte first; a byte left over counts as one.
-                const bool latin1 = i + 1 < stored.size() && byteAt(i + 1) == 0;
-                text += latin1 ? stored[i] : '?';
+            } else if (i + 1 < stored.size()) {
+                // A UCS-2 unit, low byte first.
+                text += byteAt(i + 1) == 0 ? stored[i] : '?';
                 i += 2;
+            } else {
+                break;  // half a unit: libmdb drops it
             }
         }
     }
@@ -160,7 +161,7 @@ std::string DecodeJetText(std::string_view stored, bool singleBytes) {
     return text;
 }
 
-std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit) {
+std::string ReadJetTables(std::span<char> fileBytes, std::size_t answerLimit) {
     // Text comes out as single bytes: a character beyond Latin-1 becomes "?".
     setenv("MDBICONV", "ISO-8859-1", 1);
     // Jet 3 stores text in the writer's code page; reading it as Latin-1

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ namespace kestrane::lookup {
 // Changes the environment of the calling process: makes libmdb hand out
 // text as single bytes (Latin-1) and read Jet 3 text byte for byte, and
 // switches off its debug options.
-std::string ReadJetTables(std::string& fileBytes, std::size_t answerLimit);
+std::string ReadJetTables(std::span<char> fileBytes, std::size_t answerLimit);
 
 // The text of a text cell as the database stores it, decoded as libmdb
 // decodes it for ReadJetTables: Jet 3 text byte for byte (singleBytes),

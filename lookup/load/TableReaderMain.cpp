@@ -4,7 +4,8 @@
 // this process. It is started afresh by exec, never forked from a program
 // that may hold locks in other threads.
 //
-//   descriptor 0: the database file, read with pread
+//   descriptor 0: the database file, a regular file, mapped (never read:
+//                 the descriptor shares its file position with the program)
 //   descriptor 3: the encoded answer of TableStream.h; it ends where this
 //                 process closes the descriptor, that is when it ends
 //   arguments:    CPU seconds, answer byte limit, spare address space bytes,
@@ -13,6 +14,7 @@
 // stdout and stderr lead nowhere: libmdb prints warnings about damaged pages.
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,12 +26,12 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "DatabaseError.h"
 #include "JetTableReader.h"
-#include "ReadToEnd.h"
 #include "StandardDescriptors.h"
 #include "TableStream.h"
 
@@ -72,20 +74,34 @@ void ApplyLimits(rlim_t cpuSeconds, [[maybe_unused]] std::size_t spareAddressSpa
 #endif
 }
 
-// Reads the database from its start with pread: the descriptor shares its
-// file position with the program's own, which must not move.
-struct DatabaseBytes {
-    std::size_t position = 0;
-
-    std::size_t Read(char* buffer, std::size_t size) {
-        ssize_t got;
-        do {
-            got = ::pread(kDatabaseFd, buffer, size, static_cast<off_t>(position));
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) throw DatabaseError(std::string("it cannot be read: ") + std::strerror(errno));
-        position += static_cast<std::size_t>(got);
-        return static_cast<std::size_t>(got);
+// The database file mapped whole into memory, private to this process:
+// libmdb copies its pages out of it. Mapping it at once costs far less than
+// reading it into a buffer that grows page by page.
+class MappedDatabase {
+public:
+    explicit MappedDatabase(std::size_t cap) {
+        struct stat info {};
+        if (::fstat(kDatabaseFd, &info) != 0) CannotRead();
+        size_ = static_cast<std::size_t>(info.st_size);
+        if (size_ > cap) throw DatabaseError("it is too large");
+        if (size_ == 0) return;
+        void* bytes = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, kDatabaseFd, 0);
+        if (bytes == MAP_FAILED) CannotRead();
+        bytes_ = static_cast<char*>(bytes);
     }
+    MappedDatabase(const MappedDatabase&) = delete;
+    MappedDatabase& operator=(const MappedDatabase&) = delete;
+    ~MappedDatabase() {
+        if (bytes_) ::munmap(bytes_, size_);
+    }
+
+    std::span<char> Bytes() const { return {bytes_, size_}; }
+
+private:
+    [[noreturn]] static void CannotRead() { throw DatabaseError(std::string("it cannot be read: ") + std::strerror(errno)); }
+
+    char* bytes_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -100,10 +116,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::string ReadAnswer(std::size_t answerBytes) {
     try {
-        DatabaseBytes database;
-        std::optional<std::string> bytes = ReadToEnd(database, answerBytes);
-        if (!bytes) throw DatabaseError("it is too large");
-        return ReadJetTables(*bytes, answerBytes);
+        const MappedDatabase database(answerBytes);
+        return ReadJetTables(database.Bytes(), answerBytes);
     } catch (const DatabaseError& error) {
         return EncodeReadFailure(error.what());
     } catch (const std::exception&) {

@@ -71,6 +71,8 @@ TEST(JetText, DecodesEveryStoredFormAsLibmdbDoes) {
         {"compressed, then pairs, then compressed", "\xFF\xFE" "A\0" "\xAC\x20" "\xE9\0" "\0" "B"s},
         {"compressed, a switch right after a switch", "\xFF\xFE" "A\0\0" "B"s},
         {"compressed, ends in pair mode", "\xFF\xFE" "A\0" "C\0"s},
+        {"UCS-2 cut inside a character", "A\0B"s},
+        {"compressed, cut inside a character", "\xFF\xFE" "A\0" "C\0D"s},
     };
     for (const StoredText& text : cases) {
         EXPECT_EQ(DecodeJetText(text.stored, false), ThroughLibmdb(jet4.get(), text.stored)) << text.what;
@@ -80,13 +82,6 @@ TEST(JetText, DecodesEveryStoredFormAsLibmdbDoes) {
     for (const std::string& stored : {""s, "DL1ABC"s, "Jos\xE9 \xFF\xFE"s, "AB\0CD"s}) {
         EXPECT_EQ(DecodeJetText(stored, true), ThroughLibmdb(jet3.get(), stored)) << stored;
     }
-}
-
-// libmdb misreads a text cut inside a character (it reads past the text or
-// never ends); the reader takes the cut character as one it cannot show.
-TEST(JetText, ACharacterCutShortIsAQuestionMark) {
-    EXPECT_EQ(DecodeJetText("A\0B"s, false), "A?");
-    EXPECT_EQ(DecodeJetText("\xFF\xFE" "A\0" "C\0D"s, false), "AC?");
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -100,15 +99,15 @@ std::optional<pid_t> ChildOf(pid_t parent) {
     return std::nullopt;
 }
 
-// What the process has read so far, pread included.
-std::uint64_t BytesReadBy(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (in >> key >> value) {
-        if (key == "rchar:") return value;
+// Whether the process has the file at path mapped into its memory.
+bool HasMapped(pid_t pid, const std::string& path) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    const std::string file = fs::canonical(path).string();
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() >= file.size() && line.compare(line.size() - file.size(), file.size(), file) == 0) return true;
     }
-    return 0;
+    return false;
 }
 
 // Makes this test the reaper of its orphaned grandchildren, so that it can
@@ -168,16 +167,16 @@ bool EndedBy(const std::optional<int>& status, int signal) {
     return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal;
 }
 
-// Stops the reader in the midst of its load: once it has read the whole
-// file it is past its start-up and busy with the tables. False when it
-// ended before it could be caught so.
-bool StopDuringLoad(pid_t reader, std::uint64_t fileSize) {
+// Stops the reader in the midst of its load: once it has mapped the file
+// it is past its start-up and busy with the tables. False when it ended
+// before it could be caught so.
+bool StopDuringLoad(pid_t reader, const std::string& database) {
     for (int attempt = 0; attempt < 20000; ++attempt) {
         ::kill(reader, SIGSTOP);
         char state = '\0';
         const auto settled = [&] { return (state = StateOf(reader)) != 'R' && state != 'S' && state != 'D'; };
         if (!WaitUntil(settled) || state != 'T') return false;
-        if (BytesReadBy(reader) >= fileSize) return true;
+        if (HasMapped(reader, database)) return true;
         ::kill(reader, SIGCONT);
         std::this_thread::sleep_for(1ms);
     }
@@ -222,7 +221,7 @@ TEST_P(KilledParent, TakesItsReaderAndTheLockWithIt) {
     std::optional<pid_t> readerPid;
     ASSERT_TRUE(WaitUntil([&] { return (readerPid = ChildOf(program.Pid())).has_value(); }));
     WaitedProcess reader(*readerPid);
-    ASSERT_TRUE(StopDuringLoad(reader.Pid(), fs::file_size(path))) << "the load ended before the test caught it";
+    ASSERT_TRUE(StopDuringLoad(reader.Pid(), path)) << "the load ended before the test caught it";
 
     ::kill(program.Pid(), GetParam().signal);
     ASSERT_TRUE(EndedBy(program.WaitForEnd(), GetParam().signal));
