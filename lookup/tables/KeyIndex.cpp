@@ -24,24 +24,24 @@ std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash
 
 }  // namespace
 
-KeyIndex::KeyIndex(const std::vector<KeyedRow>& rows) {
-    // There are at most as many keys as rows. The slots are at most half
-    // full, so that a probe for a missing key stops soon; the filter has
-    // eight bits per key, so about one absent text in nine gets past it.
-    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * rows.size(), 8));
+KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, const std::vector<Row>& rowEntities) {
+    // There are at most as many keys as rows. The slots are at most two
+    // thirds full, so that a probe for a missing key stops soon; the filter
+    // has eight bits per key, so about one absent text in nine gets past it.
+    const std::size_t rowCount = table.RowCount();
+    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(rowCount + rowCount / 2, 8));
     slots_.assign(slotCount, Slot{0, 0});
     slotMask_ = slotCount - 1;
-    const std::size_t bitCount = std::bit_ceil(std::max<std::size_t>(8 * rows.size(), 64));
+    const std::size_t bitCount = std::bit_ceil(std::max<std::size_t>(8 * rowCount, 64));
     filter_.assign(bitCount / 64, 0);
     filterMask_ = bitCount - 1;
-    // The group of every keyed row first; then the rows are laid out group
-    // by group, each group in table order.
-    std::vector<std::uint32_t> groupOfKeyedRow;
-    groupOfKeyedRow.reserve(rows.size());
-    for (const auto& [key, row] : rows) {
-        if (key) groupOfKeyedRow.push_back(GroupOf(*key));
+    // The group of every row first (kNoGroup for a NULL key); then the rows
+    // are laid out group by group, each group in table order.
+    std::vector<std::uint32_t> groupOfRow(rowCount, kNoGroup);
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        if (const Cell& key = table.At(row, keyColumn)) groupOfRow[row] = GroupOf(*key);
     }
-    LayOutRows(rows, groupOfKeyedRow);
+    LayOutRows(rowEntities, groupOfRow);
 }
 
 // The group of key, added when key is new; counts one more row for it.
@@ -65,7 +65,7 @@ std::uint32_t KeyIndex::GroupOf(std::string_view key) {
     return static_cast<std::uint32_t>(groups_.size() - 1);
 }
 
-void KeyIndex::LayOutRows(const std::vector<KeyedRow>& rows, const std::vector<std::uint32_t>& groupOfKeyedRow) {
+void KeyIndex::LayOutRows(const std::vector<Row>& rowEntities, const std::vector<std::uint32_t>& groupOfRow) {
     std::uint32_t laidOut = 0;
     for (Group& group : groups_) {
         group.firstRow = laidOut;
@@ -73,11 +73,9 @@ void KeyIndex::LayOutRows(const std::vector<KeyedRow>& rows, const std::vector<s
     }
     rows_.resize(laidOut);
     std::vector<std::uint32_t> filled(groups_.size(), 0);
-    std::size_t keyed = 0;
-    for (const auto& [key, row] : rows) {
-        if (!key) continue;
-        const std::uint32_t group = groupOfKeyedRow[keyed++];
-        rows_[groups_[group].firstRow + filled[group]++] = row;
+    for (std::size_t row = 0; row < groupOfRow.size(); ++row) {
+        const std::uint32_t group = groupOfRow[row];
+        if (group != kNoGroup) rows_[groups_[group].firstRow + filled[group]++] = rowEntities[row];
     }
 }
 

@@ -7,8 +7,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "TableData.h"
 
 namespace kestrane::lookup {
 
@@ -27,12 +28,11 @@ struct Entity;
 class KeyIndex {
 public:
     using Row = const Entity*;
-    // One row of the table: its key, or nothing for a NULL key (such a row
-    // is in no group), and the entity it names.
-    using KeyedRow = std::pair<std::optional<std::string_view>, Row>;
 
     KeyIndex() = default;
-    explicit KeyIndex(const std::vector<KeyedRow>& rows);
+    // Every row of table keyed by its cell in keyColumn (a row whose key is
+    // NULL is in no group), held as rowEntities gives it, one per row.
+    KeyIndex(const TableData& table, std::size_t keyColumn, const std::vector<Row>& rowEntities);
 
     // The rows whose key equals key; empty when there is none.
     std::span<const Row> Find(std::string_view key) const;
@@ -62,6 +62,7 @@ private:
     // Leading parts up to this length are hashed in one pass; a longer
     // search, for a call longer than this and a key as long, goes part by part.
     static constexpr std::size_t kHashedLengths = 64;
+    static constexpr std::uint32_t kNoGroup = UINT32_MAX;
     // One bit for each key length below 64, and the top bit for all longer.
     static std::uint64_t LengthBit(std::size_t length) { return std::uint64_t{1} << std::min<std::size_t>(length, 63); }
 
@@ -76,7 +77,7 @@ private:
         return (filter_[bit / 64] >> (bit % 64)) & 1u;
     }
     std::uint32_t GroupOf(std::string_view key);
-    void LayOutRows(const std::vector<KeyedRow>& rows, const std::vector<std::uint32_t>& groupOfKeyedRow);
+    void LayOutRows(const std::vector<Row>& rowEntities, const std::vector<std::uint32_t>& groupOfRow);
 
     std::string keyText_;  // every key, one after the other
     std::vector<Group> groups_;

@@ -46,13 +46,12 @@ struct KeyedTable {
     std::size_t country;
 };
 
-// Every row of keyed by its key, with the entity that entityOfRow(row) gives.
+// The entity of every row of table, as entityOfRow(row) gives it.
 template <typename EntityOfRow>
-std::vector<KeyIndex::KeyedRow> KeyedRows(const KeyedTable& keyed, EntityOfRow entityOfRow) {
-    std::vector<KeyIndex::KeyedRow> rows;
-    rows.reserve(keyed.table->RowCount());
-    for (std::size_t row = 0; row < keyed.table->RowCount(); ++row)
-        rows.emplace_back(keyed.table->At(row, keyed.key), entityOfRow(row));
+std::vector<KeyIndex::Row> EntitiesOfRows(const TableData& table, EntityOfRow entityOfRow) {
+    std::vector<KeyIndex::Row> rows;
+    rows.reserve(table.RowCount());
+    for (std::size_t row = 0; row < table.RowCount(); ++row) rows.push_back(entityOfRow(row));
     return rows;
 }
 
@@ -77,7 +76,7 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     result.entities_.reserve(countryTable.RowCount());  // the rows point into it
     // C_List's CIDs, each with its entity or nullptr for a row without a
     // number: an entity without a number cannot be written as one.
-    const KeyIndex countryIds(KeyedRows(countryRows, [&](std::size_t row) -> Row {
+    const KeyIndex countryIds(countryTable, countryRows.key, EntitiesOfRows(countryTable, [&](std::size_t row) -> Row {
         const Cell& number = countryTable.At(row, countryRows.country);
         if (!number || number->empty()) return nullptr;
         const Cell* name = nameColumn ? &countryTable.At(row, *nameColumn) : nullptr;
@@ -86,14 +85,14 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     }));
     // A row names the entity of the first C_List row of its country ID.
     const auto joined = [&countryIds](const KeyedTable& keyed) {
-        return KeyedRows(keyed, [&](std::size_t row) -> Row {
+        return KeyIndex(*keyed.table, keyed.key, EntitiesOfRows(*keyed.table, [&](std::size_t row) -> Row {
             const Cell& countryId = keyed.table->At(row, keyed.country);
             const std::span<const Row> rows = countryId ? countryIds.Find(*countryId) : std::span<const Row>();
             return rows.empty() ? nullptr : rows.front();
-        });
+        }));
     };
-    result.aliases_ = KeyIndex(joined(aliases));
-    if (exactCalls) result.exactCalls_ = KeyIndex(joined(*exactCalls));
+    result.aliases_ = joined(aliases);
+    if (exactCalls) result.exactCalls_ = joined(*exactCalls);
     return result;
 }
 

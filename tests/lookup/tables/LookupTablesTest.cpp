@@ -24,10 +24,12 @@ std::vector<std::string> ManyKeys(std::size_t count) {
     return keys;
 }
 
+// A one-column table of keys, its cells viewing keys.
+TableData KeyTable(const std::vector<Cell>& keys) { return TableData{"T", {"key"}, keys}; }
+
 KeyIndex IndexOf(const std::vector<std::string>& keys, const Entity* entity) {
-    std::vector<KeyIndex::KeyedRow> rows;
-    for (const std::string& key : keys) rows.emplace_back(key, entity);
-    return KeyIndex(rows);
+    const std::vector<Cell> cells(keys.begin(), keys.end());
+    return KeyIndex(KeyTable(cells), 0, std::vector<KeyIndex::Row>(keys.size(), entity));
 }
 
 TEST(KeyIndex, FindsEveryKeyIgnoringCaseAndNoOtherText) {
@@ -72,7 +74,7 @@ TEST(KeyIndex, RowsOfOneKeyKeepTableOrderAndNullKeysAreInNoGroup) {
     const Entity second{"2", ""};
     const std::string upper = "DL";
     const std::string lower = "dl";
-    const KeyIndex index({{upper, &first}, {std::nullopt, &first}, {lower, nullptr}, {upper, &second}});
+    const KeyIndex index(KeyTable({upper, std::nullopt, lower, upper}), 0, {&first, &first, nullptr, &second});
     const auto rows = index.Find("Dl");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], &first);
