@@ -29,7 +29,7 @@ MdbColumn* ColumnAt(const MdbTableDef* table, unsigned int index) {
 }
 
 // The cells of the row that mdb_fetch_row has just read, by column; nullptr
-// for a column the row lacks. Cracking the row again tells NULL from empty
+// for a column that a damaged row lacks. Cracking the row again tells NULL from empty
 // text, which libmdb's bound reads give alike, and shows where each text is.
 void CrackRow(MdbTableDef* table, std::vector<MdbField>& fields, std::vector<const MdbField*>& byColumn) {
     int start = 0;
@@ -62,10 +62,11 @@ Cell CellOf(const MdbTableDef* table, unsigned int column, const MdbField* field
             std::string& text) {
     const int type = ColumnAt(table, column)->col_type;
     // A yes/no column keeps its value in the null bit; it is never NULL.
-    const bool isNull = !field || (field->is_null && type != MDB_BOOL);
+    // Nor is a column that a damaged row lacks: libmdb binds it as empty.
+    const bool isNull = field && field->is_null && type != MDB_BOOL;
     if (isNull || IsBinary(type)) return std::nullopt;
     if (type != MDB_TEXT) return bound;
-    text = DecodeJetText(StoredText(table, *field), IS_JET3(table->entry->mdb));
+    text = field ? DecodeJetText(StoredText(table, *field), IS_JET3(table->entry->mdb)) : std::string();
     return text;
 }
 
