@@ -37,7 +37,10 @@ KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, const std::vec
     filterMask_ = bitCount - 1;
     // The group of every row first (kNoGroup for a NULL key); then the rows
     // are laid out group by group, each group in table order.
+    // The groups reserved at their largest are never copied as they grow
+    // (pages never written cost nothing).
     std::vector<std::uint32_t> groupOfRow(rowCount, kNoGroup);
+    groups_.reserve(rowCount);
     for (std::size_t row = 0; row < rowCount; ++row) {
         if (const Cell& key = table.At(row, keyColumn)) groupOfRow[row] = GroupOf(*key);
     }
