@@ -239,11 +239,11 @@ void TForm1::Guarded(const std::function<void()>& handler) noexcept {
         handler();
     } catch (const std::bad_alloc&) {
         // Its own text ("std::bad_alloc") tells the user nothing.
-        dialogs_.ErrorBox(ApplicationTitle(), QStringLiteral("There is not enough memory to finish this step."));
+        dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(), QStringLiteral("There is not enough memory to finish this step."));
     } catch (const std::exception& error) {
-        dialogs_.ErrorBox(ApplicationTitle(), MessageWithFullStop(QString::fromLocal8Bit(error.what())));
+        dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(), MessageWithFullStop(QString::fromLocal8Bit(error.what())));
     } catch (...) {
-        dialogs_.ErrorBox(ApplicationTitle(), QStringLiteral("An unknown error occurred."));
+        dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(), QStringLiteral("An unknown error occurred."));
     }
 }
 
@@ -274,16 +274,17 @@ void TForm1::Button1Click() {
     LookupOpen = OpenLookup();
     // When the application is ending, this message would close at once.
     if (!LookupOpen && !EndRequested) {
-        dialogs_.PlainMessage(ApplicationTitle(),
-                              QStringLiteral("Could not open lookup database.\r\nADIF number will be by-passed."));
+        dialogs_.ShowMessage(QMessageBox::NoIcon, ApplicationTitle(),
+                             QStringLiteral("Could not open lookup database.\r\nADIF number will be by-passed."));
     }
 }
 
 bool TForm1::OpenLookup() {
     const lookup::LookupOpenResult opened = core_->OpenLookup();
     if (opened.status == lookup::LookupStatus::OpenFailed) {
-        dialogs_.Information(QStringLiteral("Error opening database.\r\n") +
-                             QString::fromLocal8Bit(opened.message.c_str()));
+        dialogs_.ShowMessage(QMessageBox::Information, QStringLiteral("Information"),
+                             QStringLiteral("Error opening database.\r\n") +
+                                 QString::fromLocal8Bit(opened.message.c_str()));
         // The application ends when control returns to its event loop.
         EndRequested = true;
         QCoreApplication::quit();

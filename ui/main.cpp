@@ -64,17 +64,11 @@ public:
     std::optional<QString> ChooseSaveFile(const FileDialogSettings& dialog) override {
         return RunFileDialog(dialog, QFileDialog::AcceptSave);
     }
-    void Information(const QString& text) override {
-        ShowBox(QMessageBox::Information, QStringLiteral("Information"), text);
-    }
-    void PlainMessage(const QString& caption, const QString& text) override {
-        ShowBox(QMessageBox::NoIcon, caption, text);
+    void ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) override {
+        ShowBox(kind, caption, text);
     }
     bool AskYesNo(const QString& caption, const QString& text) override {
         return ShowBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    }
-    void ErrorBox(const QString& caption, const QString& text) override {
-        ShowBox(QMessageBox::Critical, caption, text);
     }
     // Whether a viewer started is not reported, as with any review offer.
     void OpenInViewer(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
@@ -89,7 +83,7 @@ void EnterUserDataFolder(QtDialogs& dialogs) {
         const std::string folder = kestrane::PrepareOwnDataFolder();
         if (!folder.empty()) QDir::setCurrent(QString::fromStdString(folder));
     } catch (const std::exception& error) {
-        dialogs.ErrorBox(QApplication::applicationName(), QString::fromLocal8Bit(error.what()));
+        dialogs.ShowMessage(QMessageBox::Critical, QApplication::applicationName(), QString::fromLocal8Bit(error.what()));
     }
 }
 

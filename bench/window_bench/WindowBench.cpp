@@ -33,10 +33,8 @@ public:
 
     std::optional<QString> ChooseOpenFile(const kestrane::ui::FileDialogSettings&) override { return source_; }
     std::optional<QString> ChooseSaveFile(const kestrane::ui::FileDialogSettings&) override { return output_; }
-    void Information(const QString& text) override { Unexpected(text); }
-    void PlainMessage(const QString&, const QString& text) override { Unexpected(text); }
+    void ShowMessage(QMessageBox::Icon, const QString&, const QString& text) override { Unexpected(text); }
     bool AskYesNo(const QString&, const QString&) override { return false; }
-    void ErrorBox(const QString&, const QString& text) override { Unexpected(text); }
     void OpenInViewer(const QString&) override {}
 
     bool failed = false;
