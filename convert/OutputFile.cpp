@@ -59,6 +59,11 @@ void OutputFile::CloseAndForget(std::optional<OutputFile>& file) {
     closing.Close();
 }
 
+void OutputFile::AbandonAndForget(std::optional<OutputFile>& file) noexcept {
+    if (file) file->FlushAndCloseQuietly();
+    file.reset();
+}
+
 void OutputFile::FlushAndCloseQuietly() noexcept {
     try {
         Close();

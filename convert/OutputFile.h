@@ -63,6 +63,9 @@ public:
     // Closes a file that a run may have opened and forgets it first, so
     // that a failed close still leaves it closed. Nothing when empty.
     static void CloseAndForget(std::optional<OutputFile>& file);
+    // After an error: FlushAndCloseQuietly, then forgets the file. Nothing
+    // when empty.
+    static void AbandonAndForget(std::optional<OutputFile>& file) noexcept;
 
 private:
     void WriteEnded();

@@ -59,9 +59,9 @@ public:
 
     std::int32_t RecordsWritten() const { return recordsWritten_; }
     // Hands everything to the system and closes the output.
-    void CloseOutput();
+    void CloseOutput() { OutputFile::CloseAndForget(output_); }
     // After an error: keeps the records that were ended, closes quietly.
-    void AbandonOutput() noexcept;
+    void AbandonOutput() noexcept { OutputFile::AbandonAndForget(output_); }
     // After a stop request: removes the output file this run created, which
     // would end on a whole record and look complete. Standard output is left
     // as it is: what was handed to it stays, the buffer is dropped.
