@@ -28,7 +28,7 @@ public:
     Conversion(std::string startDir, CountryResolver& resolver, RunObserver& observer, std::string supportAddress,
                WriteMode writeMode = WriteMode::RecordByRecord);
 
-    // nullptr while no state table is loaded.
+    // The state table; runs take its step while it counts as loaded.
     void SetStateSource(const StateTable* states) { states_ = states; }
 
     // Runs the reader that the source's name asks for, then closes the
