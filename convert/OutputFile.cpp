@@ -22,7 +22,7 @@ ByteBuffer& OutputFile::StartRecord() {
 
 void OutputFile::EndRecord() {
     ended_ = buffer_.Size();
-    if (mode_ == WriteMode::RecordByRecord || ended_ >= kBufferSize) WriteEnded();
+    if (mode_ == WriteMode::RecordByRecord || ended_ >= kBufferSize) Flush();
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -30,7 +30,7 @@ void OutputFile::Write(std::string_view bytes) {
     EndRecord();
 }
 
-void OutputFile::WriteEnded() {
+void OutputFile::Flush() {
     const std::size_t bytes = std::exchange(ended_, 0);
     if (bytes == 0) return;
     // Taken out even when the write fails: after a failed write, which may
@@ -44,8 +44,6 @@ void OutputFile::WriteEnded() {
     buffer_.DropFront(bytes);
     if (buffer_.Empty() && buffer_.Capacity() > kKeptCapacity) buffer_.Release();
 }
-
-void OutputFile::Flush() { WriteEnded(); }
 
 void OutputFile::Close() {
     Flush();
