@@ -261,13 +261,12 @@ void TForm1::Button1Click() {
     ShowOnLabel(*LabelSource, *source);
     SaveDialog1.initialFolder = QFileInfo(*source).absolutePath();
 
-    if (const std::optional<QString> output = dialogs_.ChooseSaveFile(SaveDialog1)) {
-        OutputChosen = true;
+    const std::optional<QString> output = dialogs_.ChooseSaveFile(SaveDialog1);
+    OutputChosen = output.has_value();
+    if (output) {
         OutputPath = *output;
         SaveDialog1.fileName = *output;
         ShowOnLabel(*LabelDest, *output);
-    } else {
-        OutputChosen = false;
     }
     UpdateStartEnabled();
 
