@@ -235,15 +235,18 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) noexcept {
+    const auto showError = [this](const QString& text) {
+        dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(), text);
+    };
     try {
         handler();
     } catch (const std::bad_alloc&) {
         // Its own text ("std::bad_alloc") tells the user nothing.
-        dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(), QStringLiteral("There is not enough memory to finish this step."));
+        showError(QStringLiteral("There is not enough memory to finish this step."));
     } catch (const std::exception& error) {
-        dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(), MessageWithFullStop(QString::fromLocal8Bit(error.what())));
+        showError(MessageWithFullStop(QString::fromLocal8Bit(error.what())));
     } catch (...) {
-        dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(), QStringLiteral("An unknown error occurred."));
+        showError(QStringLiteral("An unknown error occurred."));
     }
 }
 

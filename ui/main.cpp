@@ -83,7 +83,8 @@ void EnterUserDataFolder(QtDialogs& dialogs) {
         const std::string folder = kestrane::PrepareOwnDataFolder();
         if (!folder.empty()) QDir::setCurrent(QString::fromStdString(folder));
     } catch (const std::exception& error) {
-        dialogs.ShowMessage(QMessageBox::Critical, QApplication::applicationName(), QString::fromLocal8Bit(error.what()));
+        dialogs.ShowMessage(QMessageBox::Critical, QApplication::applicationName(),
+                            QString::fromLocal8Bit(error.what()));
     }
 }
 
