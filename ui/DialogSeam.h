@@ -15,6 +15,7 @@ struct FileDialogSettings {
     QStringList filterPatterns; // the name patterns that entry lists
     QString defaultSuffix;      // added to a name typed without an extension
     QString initialFolder;      // empty: the process's current folder
+    bool forSaving = false;     // a save dialog; an open dialog otherwise
     bool confirmOverwrite = false;
     // True: confirming a file makes its folder the process's current folder.
     bool changesCurrentFolder = false;
@@ -30,8 +31,7 @@ public:
     virtual ~DialogSeam() = default;
 
     // The chosen file's full path, or nothing when the user cancelled.
-    virtual std::optional<QString> ChooseOpenFile(const FileDialogSettings& dialog) = 0;
-    virtual std::optional<QString> ChooseSaveFile(const FileDialogSettings& dialog) = 0;
+    virtual std::optional<QString> ChooseFile(const FileDialogSettings& dialog) = 0;
 
     // A message with one OK button. Its kind is the box's icon: NoIcon,
     // Information, or Critical for an error that left an event handler.

@@ -176,6 +176,7 @@ void TForm1::CreateComponents() {
     SaveDialog1.filterName = QStringLiteral("ADIF");
     SaveDialog1.filterPatterns = {QStringLiteral("*.adif")};
     SaveDialog1.defaultSuffix = QStringLiteral("adif");
+    SaveDialog1.forSaving = true;
     SaveDialog1.confirmOverwrite = true;
     Label1 = NewLabel(QStringLiteral("Source"), 9, 95);
     Label2 = NewLabel(QStringLiteral("Destination"), 8, 116);
@@ -258,13 +259,13 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button1Click() {
-    const std::optional<QString> source = dialogs_.ChooseOpenFile(OpenDialog1);
+    const std::optional<QString> source = dialogs_.ChooseFile(OpenDialog1);
     if (!source) return;
     OpenDialog1.fileName = *source;
     ShowOnLabel(*LabelSource, *source);
     SaveDialog1.initialFolder = QFileInfo(*source).absolutePath();
 
-    const std::optional<QString> output = dialogs_.ChooseSaveFile(SaveDialog1);
+    const std::optional<QString> output = dialogs_.ChooseFile(SaveDialog1);
     OutputChosen = output.has_value();
     if (output) {
         OutputPath = *output;

@@ -23,9 +23,9 @@ namespace {
 using kestrane::ui::FileDialogSettings;
 
 // The chosen file's full path, or nothing when the user cancelled.
-std::optional<QString> RunFileDialog(const FileDialogSettings& settings, QFileDialog::AcceptMode mode) {
+std::optional<QString> RunFileDialog(const FileDialogSettings& settings) {
     QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(mode);
+    dialog.setAcceptMode(settings.forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Neither dialog insists on an existing file: a missing source is
     // reported when the run tries to open it.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -58,12 +58,7 @@ QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& capti
 // each modal to the active window, and QDesktopServices for the viewer.
 class QtDialogs : public kestrane::ui::DialogSeam {
 public:
-    std::optional<QString> ChooseOpenFile(const FileDialogSettings& dialog) override {
-        return RunFileDialog(dialog, QFileDialog::AcceptOpen);
-    }
-    std::optional<QString> ChooseSaveFile(const FileDialogSettings& dialog) override {
-        return RunFileDialog(dialog, QFileDialog::AcceptSave);
-    }
+    std::optional<QString> ChooseFile(const FileDialogSettings& dialog) override { return RunFileDialog(dialog); }
     void ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) override {
         ShowBox(kind, caption, text);
     }

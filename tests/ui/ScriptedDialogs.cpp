@@ -29,14 +29,13 @@ bool NextYesNo(std::deque<bool>& answers) {
 
 }  // namespace
 
-std::optional<QString> ScriptedDialogs::ChooseOpenFile(const ui::FileDialogSettings& dialog) {
+std::optional<QString> ScriptedDialogs::ChooseFile(const ui::FileDialogSettings& dialog) {
+    if (dialog.forSaving) {
+        saveDialogsShown.push_back(dialog);
+        return NextFile(saveAnswers, "the save dialog");
+    }
     openDialogsShown.push_back(dialog);
     return NextFile(openAnswers, "the open dialog");
-}
-
-std::optional<QString> ScriptedDialogs::ChooseSaveFile(const ui::FileDialogSettings& dialog) {
-    saveDialogsShown.push_back(dialog);
-    return NextFile(saveAnswers, "the save dialog");
 }
 
 void ScriptedDialogs::ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) {

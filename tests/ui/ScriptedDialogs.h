@@ -38,8 +38,8 @@ public:
     std::vector<Message> messages;
     std::vector<QString> viewerPaths;
 
-    std::optional<QString> ChooseOpenFile(const ui::FileDialogSettings& dialog) override;
-    std::optional<QString> ChooseSaveFile(const ui::FileDialogSettings& dialog) override;
+    // The open and the save dialog each answer from their own script.
+    std::optional<QString> ChooseFile(const ui::FileDialogSettings& dialog) override;
     void ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) override;
     bool AskYesNo(const QString& caption, const QString& text) override;
     void OpenInViewer(const QString& path) override;
