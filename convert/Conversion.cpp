@@ -22,7 +22,8 @@ RunSummary Conversion::Start(const RunChoices& choices) {
     const SourceKind kind = ClassifySource(choices.sourcePath);
     if (kind == SourceKind::None) return {};
 
-    RecordSink sink(choices, {resolver_, observer_, problems_, states_, supportAddress_, writeMode_});
+    const StateTable* loadedStates = states_ && states_->StatesLoaded() ? states_ : nullptr;
+    RecordSink sink(choices, {resolver_, observer_, problems_, loadedStates, supportAddress_, writeMode_});
     try {
         RefuseOwnFilesAsSourceOrOutput(choices, startDir_);
         if (kind == SourceKind::FixedRecord) {

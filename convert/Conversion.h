@@ -10,7 +10,7 @@
 #include "RunChoices.h"
 #include "RunObserver.h"
 #include "SourceKind.h"
-#include "StateFieldSource.h"
+#include "StateTable.h"
 
 namespace kestrane {
 
@@ -28,8 +28,8 @@ public:
     Conversion(std::string startDir, CountryResolver& resolver, RunObserver& observer, std::string supportAddress,
                WriteMode writeMode = WriteMode::RecordByRecord);
 
-    // nullptr while no state table is loaded.
-    void SetStateSource(const StateFieldSource* states) { states_ = states; }
+    // The state table; runs take its step while it counts as loaded.
+    void SetStateSource(const StateTable* states) { states_ = states; }
 
     // Runs the reader that the source's name asks for, then closes the
     // problem file, the output and the lookup and reports; kind None means
@@ -50,7 +50,7 @@ private:
     CountryResolver& resolver_;
     RunObserver& observer_;
     WriteMode writeMode_;
-    const StateFieldSource* states_ = nullptr;
+    const StateTable* states_ = nullptr;
     ProblemLog problems_;
 };
 

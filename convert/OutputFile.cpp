@@ -22,7 +22,7 @@ ByteBuffer& OutputFile::StartRecord() {
 
 void OutputFile::EndRecord() {
     ended_ = buffer_.Size();
-    if (mode_ == WriteMode::RecordByRecord || ended_ >= kBufferSize) WriteEnded();
+    if (mode_ == WriteMode::RecordByRecord || ended_ >= kBufferSize) Flush();
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -30,7 +30,7 @@ void OutputFile::Write(std::string_view bytes) {
     EndRecord();
 }
 
-void OutputFile::WriteEnded() {
+void OutputFile::Flush() {
     const std::size_t bytes = std::exchange(ended_, 0);
     if (bytes == 0) return;
     // Taken out even when the write fails: after a failed write, which may
@@ -45,8 +45,6 @@ void OutputFile::WriteEnded() {
     if (buffer_.Empty() && buffer_.Capacity() > kKeptCapacity) buffer_.Release();
 }
 
-void OutputFile::Flush() { WriteEnded(); }
-
 void OutputFile::Close() {
     Flush();
     file_.Close();
@@ -57,6 +55,11 @@ void OutputFile::CloseAndForget(std::optional<OutputFile>& file) {
     OutputFile closing = std::move(*file);
     file.reset();
     closing.Close();
+}
+
+void OutputFile::AbandonAndForget(std::optional<OutputFile>& file) noexcept {
+    if (file) file->FlushAndCloseQuietly();
+    file.reset();
 }
 
 void OutputFile::FlushAndCloseQuietly() noexcept {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "ByteBuffer.h"
@@ -27,14 +26,10 @@ class OutputFile {
 public:
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
+    // Movable, not copyable. A file that is destroyed neither closed nor
+    // flushed loses what its buffer held: the owner decides whether that is
+    // a clean-up after an error.
     OutputFile(SystemFile file, WriteMode mode) : file_(std::move(file)), mode_(mode) {}
-    OutputFile(OutputFile&&) noexcept = default;
-    OutputFile& operator=(OutputFile&&) noexcept = default;
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    // A file that was neither closed nor flushed loses what its buffer held:
-    // the owner decides whether that is a clean-up after an error.
-    ~OutputFile() = default;
 
     // Drops the bytes of a record that was started and not ended, and
     // returns the buffer, to append the next record to. Only appending is
@@ -58,15 +53,14 @@ public:
     // (SystemFile::RemoveIfStillNamed).
     void RemoveAndClose() noexcept;
 
-    const std::string& Path() const { return file_.Path(); }
-
     // Closes a file that a run may have opened and forgets it first, so
     // that a failed close still leaves it closed. Nothing when empty.
     static void CloseAndForget(std::optional<OutputFile>& file);
+    // After an error: FlushAndCloseQuietly, then forgets the file. Nothing
+    // when empty.
+    static void AbandonAndForget(std::optional<OutputFile>& file) noexcept;
 
 private:
-    void WriteEnded();
-
     SystemFile file_;
     WriteMode mode_;
     ByteBuffer buffer_;

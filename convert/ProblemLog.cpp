@@ -20,11 +20,8 @@ void ProblemLog::LogProblem(std::string_view text) {
     ++problemCount_;
 }
 
-void ProblemLog::Close() { OutputFile::CloseAndForget(errStream_); }
-
 void ProblemLog::Abandon() noexcept {
-    if (errStream_) errStream_->FlushAndCloseQuietly();
-    errStream_.reset();
+    OutputFile::AbandonAndForget(errStream_);
     problemCount_ = 0;
 }
 

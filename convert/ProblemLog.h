@@ -22,7 +22,7 @@ public:
     // is the run's first problem.
     void LogProblem(std::string_view text);
     // Closes the file if this run opened it; the count stays for the report.
-    void Close();
+    void Close() { OutputFile::CloseAndForget(errStream_); }
     void ResetCount() { problemCount_ = 0; }
     // After a stopped run: writes what is still buffered if it can, closes
     // the file and forgets the run's count.

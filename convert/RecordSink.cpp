@@ -91,14 +91,6 @@ OutputFile& RecordSink::Output() {
     return *output_;
 }
 
-void RecordSink::CloseOutput() { OutputFile::CloseAndForget(output_); }
-
-void RecordSink::AbandonOutput() noexcept {
-    if (!output_) return;
-    output_->FlushAndCloseQuietly();
-    output_.reset();
-}
-
 void RecordSink::DiscardOutput() noexcept {
     if (!output_) return;
     if (choices_.outputToStandardOutput) {

@@ -11,7 +11,7 @@
 #include "RecordRecoder.h"
 #include "RunChoices.h"
 #include "RunObserver.h"
-#include "StateFieldSource.h"
+#include "StateTable.h"
 
 namespace kestrane {
 
@@ -20,7 +20,7 @@ struct RunServices {
     CountryResolver& resolver;
     RunObserver& observer;
     ProblemLog& problems;
-    const StateFieldSource* states;  // nullptr while no state table is loaded
+    const StateTable* states;  // nullptr while no state table is loaded
     std::string_view supportAddress;
     WriteMode writeMode;
 };
@@ -34,7 +34,7 @@ public:
     RecordSink(const RunChoices& choices, const RunServices& services);
 
     const RunChoices& Choices() const { return choices_; }
-    const StateFieldSource* States() const { return services_.states; }
+    const StateTable* States() const { return services_.states; }
 
     // Removes an earlier output file, or a symbolic link in its place,
     // before a run that replaces it; a file that another program holds is
@@ -59,9 +59,9 @@ public:
 
     std::int32_t RecordsWritten() const { return recordsWritten_; }
     // Hands everything to the system and closes the output.
-    void CloseOutput();
+    void CloseOutput() { OutputFile::CloseAndForget(output_); }
     // After an error: keeps the records that were ended, closes quietly.
-    void AbandonOutput() noexcept;
+    void AbandonOutput() noexcept { OutputFile::AbandonAndForget(output_); }
     // After a stop request: removes the output file this run created, which
     // would end on a whole record and look complete. Standard output is left
     // as it is: what was handed to it stays, the buffer is dropped.

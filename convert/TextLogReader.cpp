@@ -116,7 +116,7 @@ void ConvertLine(RecordSink& sink, const RunChoices& choices, const ColumnList& 
     } else if (choices.layout == Layout::Ver306) {
         AppendVer306Fields(record, columns, scratch);
     }
-    if (const StateFieldSource* states = sink.States()) {
+    if (const StateTable* states = sink.States()) {
         states->AppendStateField(record, found.number, columns[kStateKeyColumn]);
     }
     sink.WriteRecord(record);

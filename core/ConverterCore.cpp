@@ -6,17 +6,9 @@ ConverterCore::ConverterCore(const std::string& startDir, RunObserver& observer,
     : startDir_(startDir),
       connection_(startDir),
       resolver_(connection_),
-      conversion_(startDir, resolver_, observer, KESTRANE_SUPPORT_ADDRESS, writeMode) {}
-
-void ConverterCore::LoadStates() {
-    try {
-        states_.Load(startDir_);
-    } catch (...) {
-        // A table that cannot be read still counts as loaded, but empty.
-        if (states_.StatesLoaded()) conversion_.SetStateSource(&states_);
-        throw;
-    }
-    if (states_.StatesLoaded()) conversion_.SetStateSource(&states_);
+      conversion_(startDir, resolver_, observer, KESTRANE_SUPPORT_ADDRESS, writeMode) {
+    // Runs take the state step while the table counts as loaded.
+    conversion_.SetStateSource(&states_);
 }
 
 }  // namespace kestrane

@@ -26,11 +26,10 @@ public:
     // Opens StartDir/lookup.mdb; a failure is in the result, not thrown.
     lookup::LookupOpenResult OpenLookup() { return connection_.OpenLookup(); }
 
-    // Loads StartDir/States.txt and hands the table to the converter when it
-    // counts as loaded. A file that cannot be read counts as loaded but
-    // empty (the .TXT reader then still expects the state column); its error
-    // is raised after that.
-    void LoadStates();
+    // Loads StartDir/States.txt; runs take the state step once it counts as
+    // loaded. A file that cannot be read counts as loaded but empty (the
+    // .TXT reader then still expects the state column); its error is raised.
+    void LoadStates() { states_.Load(startDir_); }
 
     // One conversion run (Conversion::Start).
     RunSummary Run(const RunChoices& choices) { return conversion_.Start(choices); }

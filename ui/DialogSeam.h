@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ struct FileDialogSettings {
     QStringList filterPatterns; // the name patterns that entry lists
     QString defaultSuffix;      // added to a name typed without an extension
     QString initialFolder;      // empty: the process's current folder
+    bool forSaving = false;     // a save dialog; an open dialog otherwise
     bool confirmOverwrite = false;
     // True: confirming a file makes its folder the process's current folder.
     bool changesCurrentFolder = false;
@@ -29,17 +31,13 @@ public:
     virtual ~DialogSeam() = default;
 
     // The chosen file's full path, or nothing when the user cancelled.
-    virtual std::optional<QString> ChooseOpenFile(const FileDialogSettings& dialog) = 0;
-    virtual std::optional<QString> ChooseSaveFile(const FileDialogSettings& dialog) = 0;
+    virtual std::optional<QString> ChooseFile(const FileDialogSettings& dialog) = 0;
 
-    // The information kind: information icon, caption "Information", OK.
-    virtual void Information(const QString& text) = 0;
-    // No icon, one OK button.
-    virtual void PlainMessage(const QString& caption, const QString& text) = 0;
+    // A message with one OK button. Its kind is the box's icon: NoIcon,
+    // Information, or Critical for an error that left an event handler.
+    virtual void ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) = 0;
     // Yes and No with the question icon; true for Yes.
     virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
-    // An error that left an event handler.
-    virtual void ErrorBox(const QString& caption, const QString& text) = 0;
 
     // Opens a file in the desktop's default viewer, without waiting and
     // without reporting whether it started.

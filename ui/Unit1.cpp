@@ -176,6 +176,7 @@ void TForm1::CreateComponents() {
     SaveDialog1.filterName = QStringLiteral("ADIF");
     SaveDialog1.filterPatterns = {QStringLiteral("*.adif")};
     SaveDialog1.defaultSuffix = QStringLiteral("adif");
+    SaveDialog1.forSaving = true;
     SaveDialog1.confirmOverwrite = true;
     Label1 = NewLabel(QStringLiteral("Source"), 9, 95);
     Label2 = NewLabel(QStringLiteral("Destination"), 8, 116);
@@ -235,15 +236,18 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) noexcept {
+    const auto showError = [this](const QString& text) {
+        dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(), text);
+    };
     try {
         handler();
     } catch (const std::bad_alloc&) {
         // Its own text ("std::bad_alloc") tells the user nothing.
-        dialogs_.ErrorBox(ApplicationTitle(), QStringLiteral("There is not enough memory to finish this step."));
+        showError(QStringLiteral("There is not enough memory to finish this step."));
     } catch (const std::exception& error) {
-        dialogs_.ErrorBox(ApplicationTitle(), MessageWithFullStop(QString::fromLocal8Bit(error.what())));
+        showError(MessageWithFullStop(QString::fromLocal8Bit(error.what())));
     } catch (...) {
-        dialogs_.ErrorBox(ApplicationTitle(), QStringLiteral("An unknown error occurred."));
+        showError(QStringLiteral("An unknown error occurred."));
     }
 }
 
@@ -255,35 +259,35 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button1Click() {
-    const std::optional<QString> source = dialogs_.ChooseOpenFile(OpenDialog1);
+    const std::optional<QString> source = dialogs_.ChooseFile(OpenDialog1);
     if (!source) return;
     OpenDialog1.fileName = *source;
     ShowOnLabel(*LabelSource, *source);
     SaveDialog1.initialFolder = QFileInfo(*source).absolutePath();
 
-    if (const std::optional<QString> output = dialogs_.ChooseSaveFile(SaveDialog1)) {
-        OutputChosen = true;
+    const std::optional<QString> output = dialogs_.ChooseFile(SaveDialog1);
+    OutputChosen = output.has_value();
+    if (output) {
         OutputPath = *output;
         SaveDialog1.fileName = *output;
         ShowOnLabel(*LabelDest, *output);
-    } else {
-        OutputChosen = false;
     }
     UpdateStartEnabled();
 
     LookupOpen = OpenLookup();
     // When the application is ending, this message would close at once.
     if (!LookupOpen && !EndRequested) {
-        dialogs_.PlainMessage(ApplicationTitle(),
-                              QStringLiteral("Could not open lookup database.\r\nADIF number will be by-passed."));
+        dialogs_.ShowMessage(QMessageBox::NoIcon, ApplicationTitle(),
+                             QStringLiteral("Could not open lookup database.\r\nADIF number will be by-passed."));
     }
 }
 
 bool TForm1::OpenLookup() {
     const lookup::LookupOpenResult opened = core_->OpenLookup();
     if (opened.status == lookup::LookupStatus::OpenFailed) {
-        dialogs_.Information(QStringLiteral("Error opening database.\r\n") +
-                             QString::fromLocal8Bit(opened.message.c_str()));
+        dialogs_.ShowMessage(QMessageBox::Information, QStringLiteral("Information"),
+                             QStringLiteral("Error opening database.\r\n") +
+                                 QString::fromLocal8Bit(opened.message.c_str()));
         // The application ends when control returns to its event loop.
         EndRequested = true;
         QCoreApplication::quit();

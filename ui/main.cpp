@@ -23,9 +23,9 @@ namespace {
 using kestrane::ui::FileDialogSettings;
 
 // The chosen file's full path, or nothing when the user cancelled.
-std::optional<QString> RunFileDialog(const FileDialogSettings& settings, QFileDialog::AcceptMode mode) {
+std::optional<QString> RunFileDialog(const FileDialogSettings& settings) {
     QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(mode);
+    dialog.setAcceptMode(settings.forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Neither dialog insists on an existing file: a missing source is
     // reported when the run tries to open it.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -58,23 +58,12 @@ QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& capti
 // each modal to the active window, and QDesktopServices for the viewer.
 class QtDialogs : public kestrane::ui::DialogSeam {
 public:
-    std::optional<QString> ChooseOpenFile(const FileDialogSettings& dialog) override {
-        return RunFileDialog(dialog, QFileDialog::AcceptOpen);
-    }
-    std::optional<QString> ChooseSaveFile(const FileDialogSettings& dialog) override {
-        return RunFileDialog(dialog, QFileDialog::AcceptSave);
-    }
-    void Information(const QString& text) override {
-        ShowBox(QMessageBox::Information, QStringLiteral("Information"), text);
-    }
-    void PlainMessage(const QString& caption, const QString& text) override {
-        ShowBox(QMessageBox::NoIcon, caption, text);
+    std::optional<QString> ChooseFile(const FileDialogSettings& dialog) override { return RunFileDialog(dialog); }
+    void ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) override {
+        ShowBox(kind, caption, text);
     }
     bool AskYesNo(const QString& caption, const QString& text) override {
         return ShowBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    }
-    void ErrorBox(const QString& caption, const QString& text) override {
-        ShowBox(QMessageBox::Critical, caption, text);
     }
     // Whether a viewer started is not reported, as with any review offer.
     void OpenInViewer(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
@@ -89,7 +78,8 @@ void EnterUserDataFolder(QtDialogs& dialogs) {
         const std::string folder = kestrane::PrepareOwnDataFolder();
         if (!folder.empty()) QDir::setCurrent(QString::fromStdString(folder));
     } catch (const std::exception& error) {
-        dialogs.ErrorBox(QApplication::applicationName(), QString::fromLocal8Bit(error.what()));
+        dialogs.ShowMessage(QMessageBox::Critical, QApplication::applicationName(),
+                            QString::fromLocal8Bit(error.what()));
     }
 }
 

@@ -31,12 +31,11 @@ class BenchDialogs : public kestrane::ui::DialogSeam {
 public:
     BenchDialogs(QString source, QString output) : source_(std::move(source)), output_(std::move(output)) {}
 
-    std::optional<QString> ChooseOpenFile(const kestrane::ui::FileDialogSettings&) override { return source_; }
-    std::optional<QString> ChooseSaveFile(const kestrane::ui::FileDialogSettings&) override { return output_; }
-    void Information(const QString& text) override { Unexpected(text); }
-    void PlainMessage(const QString&, const QString& text) override { Unexpected(text); }
+    std::optional<QString> ChooseFile(const kestrane::ui::FileDialogSettings& dialog) override {
+        return dialog.forSaving ? output_ : source_;
+    }
+    void ShowMessage(QMessageBox::Icon, const QString&, const QString& text) override { Unexpected(text); }
     bool AskYesNo(const QString&, const QString&) override { return false; }
-    void ErrorBox(const QString&, const QString& text) override { Unexpected(text); }
     void OpenInViewer(const QString&) override {}
 
     bool failed = false;

@@ -63,14 +63,11 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
 }
 
 void StateTable::Load(const std::string& startDir) {
-    loaded_ = true;
     stateList_.clear();
     const std::string path = startDir + "/" + std::string(datafolder::kStateTable);
     std::error_code error;
-    if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error)) {
-        loaded_ = false;
-        return;
-    }
+    loaded_ = std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
+    if (!loaded_) return;
     std::vector<std::string> lines = SplitTextLines(ReadWholeFile(path));
     // Sorted by bytes with a to z folded to A to Z, so that [\]^_` come
     // after the letters.

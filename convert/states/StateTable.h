@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "StateFieldSource.h"
+#include "ByteBuffer.h"
 
 namespace kestrane {
 
@@ -16,7 +16,7 @@ namespace kestrane {
 // first NUL. Every line is kept as it is; a line with "=" is an entry whose
 // name is the text before the first "=" and whose value is the rest. Names
 // compare without regard to ASCII letter case.
-class StateTable : public StateFieldSource {
+class StateTable {
 public:
     // Loads StartDir/States.txt. No file there (a folder does not count)
     // leaves the table unloaded. A file that cannot be read raises a
@@ -27,9 +27,10 @@ public:
     // The value of the first entry, in sorted order, whose name is key.
     std::optional<std::string_view> ValueFor(std::string_view key) const;
 
-    // Adds "<State:" for entities 6, 110 and 291 when column 17 names an entry.
-    void AppendStateField(ByteBuffer& record, std::string_view dxccNumber,
-                          std::string_view key) const override;
+    // The state step of a .TXT record: dxccNumber is what the resolver
+    // returned for it, key its column 17. Adds "<State:" for entities 6, 110
+    // and 291 when key names an entry.
+    void AppendStateField(ByteBuffer& record, std::string_view dxccNumber, std::string_view key) const;
 
 private:
     bool loaded_ = false;

@@ -303,27 +303,38 @@ TEST_F(ConversionTest, TextRunWithoutDateOrderIsRefusedBeforeWriting) {
     EXPECT_EQ(Output(), "previous output");
 }
 
-class UsStateStub : public StateFieldSource {
-public:
-    void AppendStateField(ByteBuffer& record, std::string_view dxccNumber, std::string_view key) const override {
-        record.Append("[");
-        record.Append(dxccNumber);
-        record.Append("|");
-        record.Append(key);
-        record.Append("]");
+// A state table loaded from a States.txt in the start-up folder whose
+// only entry is named by column 17 of kVer306Line ("United States").
+class StateStepTest : public ConversionTest {
+protected:
+    StateStepTest() {
+        WriteBytes(dir.File("States.txt"), "United States=US\r\n");
+        states.Load(dir.path().string());
+        conversion.SetStateSource(&states);
     }
+
+    StateTable states;
 };
 
-TEST_F(ConversionTest, StateStepRunsAfterTheLayoutFieldsWithNumberAndColumn17) {
-    const UsStateStub states;
-    conversion.SetStateSource(&states);
-    ConvertText(kVer306Line);
-    EXPECT_THAT(Output(), HasSubstr("<PFX:1>K[291|United States]<EOR>\r\n"));
+TEST_F(StateStepTest, RunsAfterTheLayoutFieldsWithTheResolversNumberAndColumn17) {
+    // Only the USA, Alaska and Hawaii get the state field: the number the
+    // resolver gave this record decides.
+    const struct {
+        const char* dxcc;
+        std::string ending;
+    } cases[] = {
+        {"291", "<PFX:1>K<State:2>US<EOR>\r\n"},
+        {"6", "<PFX:1>K<State:2>US<EOR>\r\n"},
+        {"1", "<PFX:1>K<EOR>\r\n"},
+    };
+    for (const auto& c : cases) {
+        resolver.answers["N0CALL"] = {c.dxcc, ""};
+        ConvertText(kVer306Line);
+        EXPECT_THAT(Output(), HasSubstr(c.ending)) << c.dxcc;
+    }
 }
 
-TEST_F(ConversionTest, StateStepWithoutLayoutStillNeedsColumn17) {
-    const UsStateStub states;
-    conversion.SetStateSource(&states);
+TEST_F(StateStepTest, WithoutLayoutStillNeedsColumn17) {
     choices.layout = Layout::None;
     const std::string twelveColumns = "06/15/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Q,N";
     ConvertText(twelveColumns);

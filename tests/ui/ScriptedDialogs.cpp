@@ -29,32 +29,23 @@ bool NextYesNo(std::deque<bool>& answers) {
 
 }  // namespace
 
-std::optional<QString> ScriptedDialogs::ChooseOpenFile(const ui::FileDialogSettings& dialog) {
+std::optional<QString> ScriptedDialogs::ChooseFile(const ui::FileDialogSettings& dialog) {
+    if (dialog.forSaving) {
+        saveDialogsShown.push_back(dialog);
+        return NextFile(saveAnswers, "the save dialog");
+    }
     openDialogsShown.push_back(dialog);
     return NextFile(openAnswers, "the open dialog");
 }
 
-std::optional<QString> ScriptedDialogs::ChooseSaveFile(const ui::FileDialogSettings& dialog) {
-    saveDialogsShown.push_back(dialog);
-    return NextFile(saveAnswers, "the save dialog");
-}
-
-void ScriptedDialogs::Information(const QString& text) {
-    messages.push_back({Kind::Information, QStringLiteral("Information"), text});
-}
-
-void ScriptedDialogs::PlainMessage(const QString& caption, const QString& text) {
-    messages.push_back({Kind::PlainMessage, caption, text});
+void ScriptedDialogs::ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) {
+    messages.push_back({static_cast<Kind>(kind), caption, text});
 }
 
 bool ScriptedDialogs::AskYesNo(const QString& caption, const QString& text) {
     messages.push_back({Kind::Question, caption, text});
     if (whileAsking) whileAsking();
     return NextYesNo(yesNoAnswers);
-}
-
-void ScriptedDialogs::ErrorBox(const QString& caption, const QString& text) {
-    messages.push_back({Kind::ErrorBox, caption, text});
 }
 
 void ScriptedDialogs::OpenInViewer(const QString& path) { viewerPaths.push_back(path); }

@@ -14,7 +14,13 @@ namespace kestrane::testing {
 // Cancel or No.
 class ScriptedDialogs : public ui::DialogSeam {
 public:
-    enum class Kind { Information, PlainMessage, Question, ErrorBox };
+    // The kinds of box, by their icons.
+    enum class Kind {
+        PlainMessage = QMessageBox::NoIcon,
+        Information = QMessageBox::Information,
+        Question = QMessageBox::Question,
+        ErrorBox = QMessageBox::Critical,
+    };
     struct Message {
         Kind kind;
         QString caption;
@@ -32,12 +38,10 @@ public:
     std::vector<Message> messages;
     std::vector<QString> viewerPaths;
 
-    std::optional<QString> ChooseOpenFile(const ui::FileDialogSettings& dialog) override;
-    std::optional<QString> ChooseSaveFile(const ui::FileDialogSettings& dialog) override;
-    void Information(const QString& text) override;
-    void PlainMessage(const QString& caption, const QString& text) override;
+    // The open and the save dialog each answer from their own script.
+    std::optional<QString> ChooseFile(const ui::FileDialogSettings& dialog) override;
+    void ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) override;
     bool AskYesNo(const QString& caption, const QString& text) override;
-    void ErrorBox(const QString& caption, const QString& text) override;
     void OpenInViewer(const QString& path) override;
 };
 
