@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stop_token>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -192,6 +194,24 @@ std::string WriteLargeLookup(const TempDir& dir) {
     return WriteLookup(dir, {AliasTable(aliases), CountryTable(SomeCountries())});
 }
 
+// Keeps every CPU busy at normal priority while it lives, so that a reader
+// started at the lowest priority crawls through its load: it would
+// otherwise read even a large database before the test can catch it.
+class BusyProcessors {
+public:
+    BusyProcessors() {
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+            spinners_.emplace_back([](const std::stop_token& stop) {
+                while (!stop.stop_requested()) {
+                }
+            });
+        }
+    }
+
+private:
+    std::vector<std::jthread> spinners_;
+};
+
 bool LockIsFree(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -216,12 +236,14 @@ TEST_P(KilledParent, TakesItsReaderAndTheLockWithIt) {
     const TempDir folder;
     const std::string path = WriteLargeLookup(folder);
     const ReaperOfOrphans reaper;
+    std::optional<BusyProcessors> busy(std::in_place);
     WaitedProcess program(StartProbe(path));
     ASSERT_GT(program.Pid(), 0);
     std::optional<pid_t> readerPid;
     ASSERT_TRUE(WaitUntil([&] { return (readerPid = ChildOf(program.Pid())).has_value(); }));
     WaitedProcess reader(*readerPid);
     ASSERT_TRUE(StopDuringLoad(reader.Pid(), path)) << "the load ended before the test caught it";
+    busy.reset();
 
     ::kill(program.Pid(), GetParam().signal);
     ASSERT_TRUE(EndedBy(program.WaitForEnd(), GetParam().signal));
