@@ -45,10 +45,7 @@ StopSignalHandlers::~StopSignalHandlers() {
 }
 
 void EndBySignal(int signal) {
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(signal, &fallback, nullptr);
+    std::signal(signal, SIG_DFL);
     sigset_t only {};
     sigemptyset(&only);
     sigaddset(&only, signal);
