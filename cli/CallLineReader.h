@@ -9,15 +9,9 @@
 
 namespace kestrane::cli {
 
-// One line of the calls that lookup reads, without its line feed.
-struct CallLine {
-    // The line, or only its first CallLineSplitter::kMaxLineBytes when longer.
-    std::string_view text;
-    // The whole line's length in bytes.
-    std::size_t length = 0;
-
-    bool TooLong() const { return length > text.size(); }
-};
+// One line of the calls that lookup reads, without its line feed: bounded
+// as a log line is, but with every byte but the line feed kept and counted.
+using CallLine = SourceLine;
 
 using CallLineHandler = std::function<void(const CallLine&)>;
 

@@ -62,12 +62,7 @@ int ChooseDateOrderFromLog(const std::string& sourcePath, RunChoices& choices, s
                                         " is a pipe or a device, which can be read only once");
     }
     DateOrderSurvey survey;
-    try {
-        survey = SurveyDateOrders(sourcePath);
-    } catch (const std::exception& error) {
-        err << "convert: " << error.what() << '\n';
-        return kExitError;
-    }
+    if (!RanOrReported([&] { survey = SurveyDateOrders(sourcePath); }, "convert", err)) return kExitError;
     if (survey.bestDatedLines == 0) {
         return RefuseAutoOrder(err, "no line of " + sourcePath + " has a date in any order");
     }
@@ -76,18 +71,6 @@ int ChooseDateOrderFromLog(const std::string& sourcePath, RunChoices& choices, s
     err << "convert: date order " << DateOrderName(survey.best.front()) << ": " << survey.bestDatedLines << " of "
         << survey.lines << " lines give a calendar date in it\n";
     return kExitOk;
-}
-
-// Refuses an output (standard output too) over the source or the data
-// folder's own files; false, with the reason on err, when it is one.
-bool OwnFilesSpared(const RunChoices& choices, const std::string& dataDir, std::ostream& err) {
-    try {
-        RefuseOwnFilesAsSourceOrOutput(choices, dataDir);
-        return true;
-    } catch (const std::exception& error) {
-        err << "convert: " << error.what() << '\n';
-        return false;
-    }
 }
 
 // The problem file keeps the problems found so far; a named output would
@@ -166,10 +149,11 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal, bool outputClosed
     const std::optional<std::string> dataFolder = DataFolderForRun(dataDir_, "convert", err);
     if (!dataFolder) return kExitError;
     const std::string& dataDir = *dataFolder;
-    // Before the lookup database and the state table are opened: an output
-    // over one of them has emptied it already, and opening it would report
-    // a damaged file instead of the cause.
-    if (!OwnFilesSpared(choices, dataDir, err)) return kExitError;
+    // An output (standard output too) over the source or the data folder's
+    // own files is refused before the lookup database and the state table
+    // are opened: an output over one of them has emptied it already, and
+    // opening it would report a damaged file instead of the cause.
+    if (!RanOrReported([&] { RefuseOwnFilesAsSourceOrOutput(choices, dataDir); }, "convert", err)) return kExitError;
 
     TerminalObserver observer(err, errIsTerminal ? Progress::Shown : Progress::Hidden);
     // Buffered: a big log costs no system call per record. What was

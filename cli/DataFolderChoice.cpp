@@ -9,6 +9,7 @@
 
 #include "ConverterCore.h"
 #include "DataFolderFiles.h"
+#include "SystemFile.h"
 #include "UserDataFolder.h"
 
 namespace kestrane::cli {
@@ -29,11 +30,6 @@ bool HoldsLookupDatabase(const std::string& folder) {
     return !folder.empty() && fs::exists(fs::path(folder) / datafolder::kLookupDatabase, error);
 }
 
-bool IsSameFolder(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return !a.empty() && fs::equivalent(a, b, error);
-}
-
 std::optional<std::string> PreparedOwnFolder(const std::string& current, std::string_view command,
                                              std::ostream& err) {
     try {
@@ -45,7 +41,8 @@ std::optional<std::string> PreparedOwnFolder(const std::string& current, std::st
             return std::nullopt;
         }
         // A run in the current folder says nothing, whichever rule chose it.
-        if (!IsSameFolder(current, folder)) err << command << ": using the data folder " << folder << '\n';
+        const bool inCurrentFolder = !current.empty() && IsSameFile(current, folder);
+        if (!inCurrentFolder) err << command << ": using the data folder " << folder << '\n';
         return folder;
     } catch (const std::exception& error) {
         err << command << ": the per-user data folder cannot be prepared: " << error.what() << '\n';

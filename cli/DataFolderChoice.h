@@ -1,7 +1,8 @@
 #pragma once
 
-#include <iosfwd>
+#include <exception>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,7 @@ class ConverterCore;
 namespace kestrane::cli {
 
 // What convert and lookup share before a run: the data folder, standard
-// output and the lookup database.
+// output and the lookup database; and how a step that fails is reported.
 
 // Adds --data-dir to subcommand; holds says what the folder holds.
 void AddDataDirOption(CLI::App& subcommand, std::string& dataDir, std::string_view holds);
@@ -36,6 +37,19 @@ std::optional<std::string> DataFolderForRun(const std::string& dataDirOption, st
 // output was closed when the program started: a result meant for it has
 // nowhere to go.
 bool StandardOutputOpen(bool outputClosed, std::string_view command, std::ostream& err);
+
+// Runs step; false, with its error on err (prefixed with command), when it
+// throws.
+template <typename Step>
+bool RanOrReported(Step&& step, std::string_view command, std::ostream& err) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        err << command << ": " << error.what() << '\n';
+        return false;
+    }
+}
 
 // Opens the lookup of core as choosing a log in the window does. False,
 // with the reason on err, when the database cannot be opened at all; an

@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include <exception>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -86,12 +85,9 @@ int LookupCommand::Run(int input, std::ostream& err, bool outputClosed) const {
     TerminalObserver observer(err, Progress::Hidden);
     ConverterCore core(*dataDir, observer);
     if (!LookupOpened(core, err, false)) return kExitError;
-    try {
-        return AnswerAll(core, calls_, input) ? kExitOk : kExitError;
-    } catch (const std::exception& error) {
-        err << "lookup: " << error.what() << '\n';
-        return kExitError;
-    }
+    bool allResolved = false;
+    if (!RanOrReported([&] { allResolved = AnswerAll(core, calls_, input); }, "lookup", err)) return kExitError;
+    return allResolved ? kExitOk : kExitError;
 }
 
 }  // namespace kestrane::cli

@@ -47,28 +47,6 @@ void RemovePartialAndEnd(int signal) {
     ::raise(signal);
 }
 
-sigset_t EndingSignalSet() {
-    sigset_t set{};
-    sigemptyset(&set);
-    for (const int signal : kStopSignals) sigaddset(&set, signal);
-    return set;
-}
-
-// Holds the ending signals back while it lives; they arrive when it ends.
-class BlockedEndingSignals {
-public:
-    BlockedEndingSignals() {
-        const sigset_t set = EndingSignalSet();
-        ::sigprocmask(SIG_BLOCK, &set, &earlier_);
-    }
-    ~BlockedEndingSignals() { ::sigprocmask(SIG_SETMASK, &earlier_, nullptr); }
-    BlockedEndingSignals(const BlockedEndingSignals&) = delete;
-    BlockedEndingSignals& operator=(const BlockedEndingSignals&) = delete;
-
-private:
-    sigset_t earlier_{};
-};
-
 // While it lives, SIGHUP, SIGINT and SIGTERM remove the temporary database
 // before they end the program, which a shell then reports as 128 + the
 // signal; without it an interrupted run would leave lookup.mdb.partial-PID-N
@@ -76,13 +54,13 @@ private:
 // background job) stays ignored.
 class PartialFileRemoval {
 public:
-    PartialFileRemoval() : handling_(Handler()) {}
+    PartialFileRemoval() : handling_(RemovePartialAndEnd, SA_RESETHAND, StopSignalSet()) {}
     ~PartialFileRemoval() { partialArmed = 0; }
 
     // Makes the temporary database for target and arms the handler with
     // its path; no signal can fall between the two.
     jet::PendingDatabaseFile CreateArmed(const std::string& target) const {
-        const BlockedEndingSignals blocked;
+        const StopSignalsHeld blocked;
         jet::PendingDatabaseFile file(target);
         const std::string& path = file.TemporaryPath();
         // A longer path could not have been created: open() refuses it.
@@ -94,14 +72,6 @@ public:
     }
 
 private:
-    static struct sigaction Handler() {
-        struct sigaction handler {};
-        handler.sa_handler = RemovePartialAndEnd;
-        handler.sa_mask = EndingSignalSet();
-        handler.sa_flags = SA_RESETHAND;
-        return handler;
-    }
-
     StopSignalHandling handling_;
 };
 

@@ -15,7 +15,11 @@ bool IsIgnored(int signal) {
 
 }  // namespace
 
-StopSignalHandling::StopSignalHandling(const struct sigaction& handler) {
+StopSignalHandling::StopSignalHandling(void (*handle)(int), int flags, const sigset_t& held) {
+    struct sigaction handler {};
+    handler.sa_handler = handle;
+    handler.sa_mask = held;
+    handler.sa_flags = flags;
     for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
         struct sigaction before {};
         if (IsIgnored(kStopSignals[i]) || ::sigaction(kStopSignals[i], &handler, &before) != 0) continue;
@@ -30,11 +34,9 @@ StopSignalHandling::~StopSignalHandling() {
 }
 
 StopSignalHandlers::StopSignalHandlers() {
-    struct sigaction handler {};
-    handler.sa_handler = NoteStopRequest;
-    sigemptyset(&handler.sa_mask);
-    handler.sa_flags = 0;  // no SA_RESTART
-    handling_.emplace(handler);
+    sigset_t nothing;
+    sigemptyset(&nothing);
+    handling_.emplace(NoteStopRequest, 0, nothing);  // no SA_RESTART
 }
 
 StopSignalHandlers::~StopSignalHandlers() {
@@ -43,10 +45,7 @@ StopSignalHandlers::~StopSignalHandlers() {
 }
 
 void EndBySignal(int signal) {
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(signal, &fallback, nullptr);
+    std::signal(signal, SIG_DFL);
     sigset_t only {};
     sigemptyset(&only);
     sigaddset(&only, signal);

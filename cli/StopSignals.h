@@ -9,11 +9,13 @@
 namespace kestrane::cli {
 
 // While it lives, each stop signal (kStopSignals) is handled by handler,
-// unless the program was started with it ignored (nohup, a background job):
-// that one stays ignored. The destructor restores the earlier handling.
+// installed with flags (SA_...) and with the signals of held held back while
+// it runs, unless the program was started with it ignored (nohup, a
+// background job): that one stays ignored. The destructor restores the
+// earlier handling.
 class StopSignalHandling {
 public:
-    explicit StopSignalHandling(const struct sigaction& handler);
+    StopSignalHandling(void (*handler)(int), int flags, const sigset_t& held);
     ~StopSignalHandling();
     StopSignalHandling(const StopSignalHandling&) = delete;
     StopSignalHandling& operator=(const StopSignalHandling&) = delete;

@@ -56,8 +56,4 @@ struct AsciiCaseInsensitiveHash {
     }
 };
 
-struct AsciiCaseInsensitiveEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return EqualIgnoringAsciiCase(a, b); }
-};
-
 }  // namespace kestrane

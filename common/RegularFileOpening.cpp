@@ -32,9 +32,9 @@ RegularFileOpening OpenRegularFile(const std::string& path, int flags, mode_t mo
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Failed(std::move(opening), Failure::Open, errno);
     opening.file.Reset(fd);
-    if (::fstat(fd, &opening.info) != 0) return Failed(std::move(opening), Failure::Status, errno);
+    if (::fstat(fd, &opening.info) != 0) return Failed(std::move(opening), Failure::Open, errno);
     if (!S_ISREG(opening.info.st_mode)) return Failed(std::move(opening), Failure::NotRegular, 0);
-    if (!SetBlocking(fd)) return Failed(std::move(opening), Failure::Blocking, errno);
+    if (!SetBlocking(fd)) return Failed(std::move(opening), Failure::Open, errno);
     return opening;
 }
 

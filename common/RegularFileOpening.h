@@ -12,12 +12,14 @@ namespace kestrane {
 // What became of opening a path that must name a regular file. Each caller
 // words its own message from it.
 struct RegularFileOpening {
-    enum class Failure { None, Open, Status, NotRegular, Blocking };
+    // Open: the open, or a look at what it opened, failed; every caller
+    // reports the system's reason for either alike.
+    enum class Failure { None, Open, NotRegular };
 
     UniqueDescriptor file;  // open, blocking and a regular file when failure is None
     Failure failure = Failure::None;
-    int error = 0;         // the system's reason for Open, Status and Blocking
-    struct stat info {};   // what was opened, from Status on: says what a NotRegular is
+    int error = 0;         // the system's reason for Open
+    struct stat info {};   // what was opened: says what a NotRegular is
 };
 
 // Opens path with flags (plus O_CLOEXEC and O_NOCTTY) and mode, checks that

@@ -6,7 +6,8 @@
 
 namespace kestrane {
 
-// A file descriptor that closes itself.
+// A file descriptor that closes itself. It moves but, with its moves
+// declared, is never copied.
 class UniqueDescriptor {
 public:
     explicit UniqueDescriptor(int fd = -1) : fd_(fd) {}
@@ -15,8 +16,6 @@ public:
         Reset(other.Release());
         return *this;
     }
-    UniqueDescriptor(const UniqueDescriptor&) = delete;
-    UniqueDescriptor& operator=(const UniqueDescriptor&) = delete;
     ~UniqueDescriptor() { Reset(); }
 
     int Get() const { return fd_; }

@@ -44,11 +44,10 @@ inline void CopyBytes(char* to, const char* from, std::size_t count) {
 class ByteBuffer {
 public:
     ByteBuffer() = default;
+    // Moves leave the other buffer empty; the declared moves keep it from
+    // being copied.
     ByteBuffer(ByteBuffer&& other) noexcept;
     ByteBuffer& operator=(ByteBuffer&& other) noexcept;
-    ByteBuffer(const ByteBuffer&) = delete;
-    ByteBuffer& operator=(const ByteBuffer&) = delete;
-    ~ByteBuffer() = default;
 
     // Makes count more bytes at the end and returns where they start; the
     // caller fills them.

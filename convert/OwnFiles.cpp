@@ -12,13 +12,11 @@ namespace {
 
 // Whether the run's output is the file at path, and how to name the output.
 bool OutputIs(const RunChoices& choices, const std::string& path) {
-    if (choices.outputToStandardOutput) return IsStandardOutput(path);
-    return IsSameFile(choices.outputPath, path);
+    return choices.outputToStandardOutput ? IsStandardOutput(path) : IsSameFile(choices.outputPath, path);
 }
 
 std::string OutputName(const RunChoices& choices) {
-    if (choices.outputToStandardOutput) return "Standard output";
-    return "The output file \"" + choices.outputPath + "\"";
+    return choices.outputToStandardOutput ? "Standard output" : "The output file \"" + choices.outputPath + "\"";
 }
 
 std::string OtherOutput(const RunChoices& choices) {

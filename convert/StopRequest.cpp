@@ -14,26 +14,6 @@ namespace {
 // A sig_atomic_t is read and written whole even when a signal interrupts.
 volatile std::sig_atomic_t stopSignal = 0;
 
-// Holds the stop signals back while it lives.
-class StopSignalsHeld {
-public:
-    StopSignalsHeld() {
-        sigset_t stops;
-        sigemptyset(&stops);
-        for (const int signal : kStopSignals) sigaddset(&stops, signal);
-        ::pthread_sigmask(SIG_BLOCK, &stops, &earlier_);
-    }
-    ~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &earlier_, nullptr); }
-    StopSignalsHeld(const StopSignalsHeld&) = delete;
-    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
-
-    // The mask from before, which lets the stop signals in again.
-    const sigset_t& Earlier() const { return earlier_; }
-
-private:
-    sigset_t earlier_{};
-};
-
 // True when fd is ready; false when a signal ended the wait.
 bool WaitOnce(int fd, short events) {
     const StopSignalsHeld held;
@@ -43,6 +23,20 @@ bool WaitOnce(int fd, short events) {
 }
 
 }  // namespace
+
+sigset_t StopSignalSet() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals) sigaddset(&stops, signal);
+    return stops;
+}
+
+StopSignalsHeld::StopSignalsHeld() {
+    const sigset_t stops = StopSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &stops, &earlier_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &earlier_, nullptr); }
 
 void NoteStopRequest(int signal) noexcept { stopSignal = signal; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <array>
 #include <csignal>
 #include <exception>
@@ -14,6 +16,24 @@ namespace kestrane {
 
 // The signals that ask a batch run to stop.
 inline constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// The stop signals as a set, for a signal mask.
+sigset_t StopSignalSet();
+
+// Holds the stop signals back while it lives; they arrive when it ends.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+    // The mask from before, which lets the stop signals in again.
+    const sigset_t& Earlier() const { return earlier_; }
+
+private:
+    sigset_t earlier_{};
+};
 
 // Notes that signal asked the run to stop. Async-signal-safe: this is all
 // a handler does.

@@ -52,12 +52,6 @@ const char* NotASource(const struct stat& info) {
     return S_ISFIFO(info.st_mode) ? nullptr : NotARegularFile(info);
 }
 
-// What stands where a file is to be created or emptied, for a message;
-// nullptr for a regular file.
-const char* NotCreatable(const struct stat& info) {
-    return S_ISLNK(info.st_mode) ? kSymbolicLink : NotARegularFile(info);
-}
-
 // An open refused by O_NOFOLLOW says "too many levels of symbolic links";
 // the user is told what stands there.
 [[noreturn]] void FailToCreate(const std::string& path, int error) {
@@ -70,14 +64,10 @@ const char* NotCreatable(const struct stat& info) {
 
 // The opened regular file, or the error that action raises for path.
 UniqueDescriptor RegularOrThrow(RegularFileOpening opening, std::string_view action, const std::string& path) {
-    switch (opening.failure) {
-        case RegularFileOpening::Failure::None:
-            return std::move(opening.file);
-        case RegularFileOpening::Failure::NotRegular:
-            Fail(action, path, NotARegularFile(opening.info));
-        default:
-            FailWithError(action, path, opening.error);
-    }
+    using Failure = RegularFileOpening::Failure;
+    if (opening.failure == Failure::NotRegular) Fail(action, path, NotARegularFile(opening.info));
+    if (opening.failure == Failure::Open) FailWithError(action, path, opening.error);
+    return std::move(opening.file);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -123,7 +113,8 @@ SystemFile SystemFile::CreateOrEmptyLocked(const std::string& path) {
     // whoever planted it would choose which file a run overwrites.
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
-        if (const char* wrong = NotCreatable(info)) Fail(kCannotCreate, path, wrong);
+        if (S_ISLNK(info.st_mode)) Fail(kCannotCreate, path, kSymbolicLink);
+        if (const char* wrong = NotARegularFile(info)) Fail(kCannotCreate, path, wrong);
     }
     // O_NOFOLLOW: a link planted since the check fails the open instead.
     RegularFileOpening opening = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);

@@ -11,6 +11,7 @@ namespace kestrane {
 // An open file descriptor that closes itself. Every failure raises a
 // ConversionError whose message names the file and the system's reason.
 // Writes go straight to the system: nothing is buffered here.
+// Moves but never copies, as its descriptor does.
 class SystemFile {
 public:
     // Which advisory lock a reader takes. Shared lets other readers in and
@@ -36,12 +37,6 @@ public:
     // A handle of its own on the process's standard output, named
     // "standard output" in messages; not locked.
     static SystemFile StandardOutput();
-
-    SystemFile(SystemFile&& other) noexcept = default;
-    SystemFile& operator=(SystemFile&& other) noexcept = default;
-    SystemFile(const SystemFile&) = delete;
-    SystemFile& operator=(const SystemFile&) = delete;
-    ~SystemFile() = default;
 
     // Reads up to size bytes; fewer only at the end of the file.
     std::size_t Read(char* buffer, std::size_t size);

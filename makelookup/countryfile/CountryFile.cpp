@@ -16,19 +16,16 @@ namespace {
 // between its prefixes.
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The tokens of a prefix list as written, split at every byte for which
-// isSeparator holds; runs of separators give no empty tokens.
-template <typename IsSeparator>
-std::vector<std::string> SplitPrefixList(std::string_view list, IsSeparator isSeparator) {
-    std::vector<std::string> tokens(1);
-    for (const char c : list) {
-        if (!isSeparator(c)) {
-            tokens.back().push_back(c);
-        } else if (!tokens.back().empty()) {
-            tokens.emplace_back();
-        }
+// The tokens of a prefix list as written, split at every byte of
+// separators; runs of separators give no empty tokens.
+std::vector<std::string> SplitPrefixList(std::string_view list, std::string_view separators) {
+    std::vector<std::string> tokens;
+    for (std::size_t start = 0; (start = list.find_first_not_of(separators, start)) != std::string_view::npos;) {
+        // The last token runs to the end of the list (end is npos).
+        const std::size_t end = list.find_first_of(separators, start);
+        tokens.emplace_back(list.substr(start, end - start));
+        start = end;
     }
-    if (tokens.back().empty()) tokens.pop_back();
     return tokens;
 }
 
@@ -92,7 +89,7 @@ std::vector<std::string> CsvPrefixListTokens(std::string_view field, std::size_t
         throw CountryFileError(line, "the prefix list does not end with \";\"; the line is cut short");
     }
     list.remove_suffix(1);
-    return SplitPrefixList(list, [](char c) { return c == ' ' || c == '\t'; });
+    return SplitPrefixList(list, " \t");
 }
 
 CountryEntity ParseCsvLine(std::string_view text, std::size_t line) {
@@ -190,7 +187,7 @@ CountryEntity ParseDatEntity(std::string_view text, std::size_t line) {
     entity.dxcc = known->dxcc;
     // Prefixes and exact calls are separated by commas; line breaks and
     // blanks around them are layout only.
-    entity.prefixTokens = SplitPrefixList(list, [](char c) { return c == ',' || IsBlank(c); });
+    entity.prefixTokens = SplitPrefixList(list, ", \t\r\n");
     entity.line = line;
     return entity;
 }

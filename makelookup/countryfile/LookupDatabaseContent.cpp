@@ -1,5 +1,6 @@
 #include "LookupDatabaseContent.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -82,13 +83,12 @@ std::vector<Claim> CollectClaims(const std::vector<CountryEntity>& entities, Tok
 std::vector<const CountryEntity*> OwnersByDxcc(const std::vector<const CountryEntity*>& claimants) {
     std::vector<const CountryEntity*> owners;
     for (const CountryEntity* claimant : claimants) {
-        bool sameNumber = false;
-        for (const CountryEntity*& owner : owners) {
-            if (owner->dxcc != claimant->dxcc) continue;
-            sameNumber = true;
-            if (IsPartOfAnotherEntity(*owner) && !IsPartOfAnotherEntity(*claimant)) owner = claimant;
+        const auto owner = std::ranges::find(owners, claimant->dxcc, &CountryEntity::dxcc);
+        if (owner == owners.end()) {
+            owners.push_back(claimant);
+        } else if (IsPartOfAnotherEntity(**owner) && !IsPartOfAnotherEntity(*claimant)) {
+            *owner = claimant;
         }
-        if (!sameNumber) owners.push_back(claimant);
     }
     return owners;
 }

@@ -21,7 +21,7 @@ TEST(AsciiLetters, OnlyAsciiLettersIgnoreCase) {
 
     const AsciiCaseInsensitiveHash hash;
     EXPECT_EQ(hash("vp2E"), hash("VP2e"));
-    EXPECT_TRUE(AsciiCaseInsensitiveEqual()("vp2E", "VP2e"));
+    EXPECT_TRUE(EqualIgnoringAsciiCase("vp2E", "VP2e"));
 }
 
 TEST(AsciiLetters, LessFoldsToUpperCaseAndComparesUnsignedBytes) {

@@ -102,6 +102,8 @@ TEST(YearGroup, AcceptsLeadingSpacesAndASignOnly) {
     EXPECT_EQ(ParseYearGroup("  "), std::nullopt);
     EXPECT_EQ(ParseYearGroup(std::string_view("\0\0", 2)), std::nullopt);
     EXPECT_EQ(ParseYearGroup("- "), std::nullopt);
+    EXPECT_EQ(ParseYearGroup("+-"), std::nullopt);
+    EXPECT_EQ(ParseYearGroup("-+"), std::nullopt);
     EXPECT_EQ(ParseYearGroup("1a"), std::nullopt);
     EXPECT_EQ(ParseYearGroup("\t1"), std::nullopt);
 }
