@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -180,22 +181,28 @@ LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPa
     // The answer is rarely larger than the file; reserved at once, it is
     // not copied as it grows.
     struct stat info {};
-    if (::fstat(fileDescriptor, &info) == 0) answer->reserve(std::min(static_cast<std::size_t>(info.st_size), limits.answerBytes));
+    if (::fstat(fileDescriptor, &info) == 0) {
+        answer->reserve(std::min(static_cast<std::size_t>(info.st_size), limits.answerBytes));
+    }
     const Outcome outcome = ReceiveAnswer(answerIn.Get(), limits, *answer);
+    // The reader closes the pipe just before it ends, and a whole answer is
+    // decoded meanwhile; it is used only when the reader then ended normally
+    // (or cannot be waited for to tell): the pipe's end is the answer's end.
+    std::vector<TableData> tables;
+    std::optional<std::string> notDecoded;  // the reader's own reason, or that its answer is malformed
+    if (outcome == Outcome::Complete) {
+        try {
+            tables = DecodeTableAnswer(*answer);
+        } catch (const DatabaseError& error) {
+            notDecoded = error.what();
+        }
+    }
     const int status = reader.End(outcome != Outcome::Complete);
     if (outcome == Outcome::TooLarge) Damaged(displayPath, "its tables are too large to load");
     if (outcome == Outcome::TimedOut) Damaged(displayPath, "reading it did not finish in time");
-    // The pipe's end is the answer's end: the answer is whole only when the
-    // reader then ended normally (or cannot be waited for to tell).
     const bool endedNormally = status == 0 || status == -1;
     if (outcome != Outcome::Complete || answer->empty() || !endedNormally) Damaged(displayPath, DescribeEnd(status));
-    std::vector<TableData> tables;
-    try {
-        tables = DecodeTableAnswer(*answer);
-    } catch (const DatabaseError& error) {
-        // The reader's own reason, or that its answer is malformed.
-        Damaged(displayPath, error.what());
-    }
+    if (notDecoded) Damaged(displayPath, *notDecoded);
     return {std::move(answer), std::move(tables)};
 }
 

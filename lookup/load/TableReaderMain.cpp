@@ -7,7 +7,7 @@
 //   descriptor 0: the database file, a regular file, mapped (never read:
 //                 the descriptor shares its file position with the program)
 //   descriptor 3: the encoded answer of TableStream.h; it ends where this
-//                 process closes the descriptor, that is when it ends
+//                 process closes the descriptor, just before it ends
 //   arguments:    CPU seconds, answer byte limit, spare address space bytes,
 //                 the process id of the program that started it
 //
@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
     if (!cpu || !answerBytes || !spare) return 2;
     ApplyLimits(static_cast<rlim_t>(*cpu), static_cast<std::size_t>(*spare));
     const bool sent = WriteAll(kAnswerFd, ReadAnswer(static_cast<std::size_t>(*answerBytes)));
+    // Closed before the process ends, so that the program has the whole
+    // answer while this process still gives its memory back.
+    ::close(kAnswerFd);
     // No exit handlers: libmdb's leftovers need no clean-up, and a leak
     // report must not change the exit status.
     ::_exit(sent ? 0 : 1);
