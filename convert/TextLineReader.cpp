@@ -96,13 +96,6 @@ SourceLine TextLineReader::GatherLine() {
     return {carry_, lineLength_};
 }
 
-std::string OverlongLineProblem(std::string_view start, std::size_t length) {
-    constexpr std::size_t kShownBytes = 1024;
-    std::string problem = "Bad input record : ";
-    problem.append(start.substr(0, kShownBytes)).append(" ... (").append(std::to_string(length)).append(" bytes)");
-    return problem;
-}
-
 bool TextLineReader::AtEnd() {
     if (dataEnded_) return true;
     if (position_ == length_ && !Refill()) return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -68,6 +69,15 @@ void AppendOtherFields(ByteBuffer& record, const ColumnList& columns) {
     AppendQslSent(record, columns[17]);
     AppendField(record, "<QSL_RCVD:", columns[18]);
     AppendField(record, "<COUNTRY:", columns[20]);
+}
+
+// The problem line of a line that was too long: its first 1,024 bytes and
+// its length.
+std::string OverlongLineProblem(std::string_view start, std::size_t length) {
+    constexpr std::size_t kShownBytes = 1024;
+    std::string problem = "Bad input record : ";
+    problem.append(start.substr(0, kShownBytes)).append(" ... (").append(std::to_string(length)).append(" bytes)");
+    return problem;
 }
 
 // scratch is reused from line to line to spare an allocation per record.
