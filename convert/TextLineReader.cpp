@@ -46,8 +46,7 @@ bool TextLineReader::Refill() {
 
 SourceLine TextLineReader::ReadLine() {
     SourceLine line;
-    if (TakeLineInBlock(line)) return line;
-    return GatherLine();
+    return TakeLineInBlock(line) ? line : GatherLine();
 }
 
 bool TextLineReader::TakeLineInBlock(SourceLine& line) {
