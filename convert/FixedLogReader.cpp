@@ -174,8 +174,7 @@ void ConvertFixedLog(RecordSink& sink) {
     // As the .TXT reader does, and only once the source is open: an old
     // output, or a link in its place, goes before a file of this run's own
     // is made.
-    sink.RemoveOldOutput();
-    sink.WriteHeader("1.0");
+    sink.StartOutput("1.0");
 
     BufferedSource records(source);
     records.Next(kFileHeaderSize);

@@ -142,8 +142,7 @@ void ConvertTextLog(RecordSink& sink) {
     // The source opens before the old output goes, so a missing source
     // leaves the previous output in place.
     SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::None);
-    sink.RemoveOldOutput();
-    sink.WriteHeader("2.0");
+    sink.StartOutput("2.0");
 
     TextLineReader lines(source);
     ColumnList columns;
