@@ -25,14 +25,9 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
 
 ByteKind KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
 
-const char* SkipBlanks(const char* position, const char* end) {
-    while (position != end && KindOf(*position) == ByteKind::Blank) ++position;
-    return position;
-}
-
-// A double quote is text inside an unquoted column.
-const char* UnquotedEnd(const char* position, const char* end) {
-    while (position != end && KindOf(*position) == ByteKind::Text) ++position;
+// The first byte from position on that is not of the given kind, or end.
+const char* Skip(ByteKind kind, const char* position, const char* end) {
+    while (position != end && KindOf(*position) == kind) ++position;
     return position;
 }
 
@@ -69,7 +64,7 @@ void ColumnList::Split(std::string_view line) {
     unquoted_.clear();
     const std::string_view text = line.substr(0, line.find('\0'));
     const char* const end = text.data() + text.size();
-    const char* position = SkipBlanks(text.data(), end);
+    const char* position = Skip(ByteKind::Blank, text.data(), end);
     // Counted in a local: a store to a kept column could otherwise be the
     // count itself, as far as the compiler knows.
     std::size_t count = 0;
@@ -87,14 +82,15 @@ void ColumnList::Split(std::string_view line) {
             position = closing == end ? end : closing + 1;
         } else {
             const char* const start = position;
-            position = UnquotedEnd(position, end);
+            // A double quote is text inside an unquoted column.
+            position = Skip(ByteKind::Text, position, end);
             column = std::string_view(start, position);
         }
         add(column);
-        position = SkipBlanks(position, end);
+        position = Skip(ByteKind::Blank, position, end);
         if (position == end || *position != kComma) continue;
         if (++position == end) add({});
-        position = SkipBlanks(position, end);
+        position = Skip(ByteKind::Blank, position, end);
     }
     count_ = count;
 }

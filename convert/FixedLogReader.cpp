@@ -1,6 +1,5 @@
 #include "LogReaders.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <cstdint>
@@ -108,41 +107,39 @@ public:
 
     // The next size bytes of the source, padded with NUL bytes when the
     // source ends inside them; empty when it ended before them. A view of
-    // the block when they lie in it, as nearly all do, else of a copy; valid
-    // until the next call.
+    // the block, valid until the next call.
     std::string_view Next(std::size_t size) {
-        if (length_ - position_ >= size) {
-            position_ += size;
-            return {block_.data() + position_ - size, size};
-        }
-        straddling_.assign(size, '\0');
-        if (Read(straddling_.data(), size) == 0) return {};
-        return straddling_;
+        if (length_ - position_ < size && !Refill(size)) return {};
+        position_ += size;
+        return {block_.data() + position_ - size, size};
     }
 
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
-    // Copies up to size bytes; fewer only at the end of the file.
-    std::size_t Read(char* destination, std::size_t size) {
-        std::size_t copied = 0;
-        while (copied < size) {
-            if (position_ == length_) {
-                position_ = 0;
-                length_ = source_.Read(block_.data(), block_.size());
-                if (length_ == 0) break;
-            }
-            const std::size_t chunk = std::min(size - copied, length_ - position_);
-            std::memcpy(destination + copied, block_.data() + position_, chunk);
-            copied += chunk;
-            position_ += chunk;
+    // Moves the bytes not yet served to the front of the block and reads
+    // until at least size bytes are there or the source ends; false when it
+    // ended with no byte left.
+    bool Refill(std::size_t size) {
+        length_ -= position_;
+        std::memmove(block_.data(), block_.data() + position_, length_);
+        position_ = 0;
+        while (length_ < size) {
+            const std::size_t read = source_.Read(block_.data() + length_, block_.size() - length_);
+            if (read == 0) break;
+            length_ += read;
         }
-        return copied;
+        if (length_ == 0) return false;
+        // The source ended inside them: NUL bytes stand for the rest.
+        if (length_ < size) {
+            std::memset(block_.data() + length_, 0, size - length_);
+            length_ = size;
+        }
+        return true;
     }
 
     SystemFile& source_;
     std::vector<char> block_;
-    std::string straddling_;  // bytes that crossed the end of a block
     std::size_t position_ = 0;
     std::size_t length_ = 0;
 };
@@ -177,8 +174,7 @@ void ConvertFixedLog(RecordSink& sink) {
     // As the .TXT reader does, and only once the source is open: an old
     // output, or a link in its place, goes before a file of this run's own
     // is made.
-    sink.RemoveOldOutput();
-    sink.WriteHeader("1.0");
+    sink.StartOutput("1.0");
 
     BufferedSource records(source);
     records.Next(kFileHeaderSize);

@@ -1,5 +1,7 @@
 #include "MonthDay.h"
 
+#include <chrono>
+
 #include "ByteText.h"
 
 namespace kestrane {
@@ -38,26 +40,16 @@ GroupPositions PositionsFor(DateOrder order) {
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    switch (month) {
-        case 2: return IsLeapYear(year) ? 29 : 28;
-        case 4:
-        case 6:
-        case 9:
-        case 11: return 30;
-        default: return 31;
-    }
-}
-
 std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_view month, std::string_view day) {
     const std::optional<int> yearGroup = ParseYearGroup(year);
     const std::optional<int> m = TwoDigitGroup(month);
     const std::optional<int> d = TwoDigitGroup(day);
-    if (!yearGroup || !m || !d || *m < 1 || *m > 12 || *d < 1) return std::nullopt;
+    if (!yearGroup || !m || !d) return std::nullopt;
     const int fullYear = FourDigitYear(*yearGroup);
-    if (*d > DaysInMonth(fullYear, *m)) return std::nullopt;
+    // The Gregorian calendar: February has 29 days in leap years only.
+    const std::chrono::year_month_day date{std::chrono::year(fullYear), std::chrono::month(static_cast<unsigned>(*m)),
+                                           std::chrono::day(static_cast<unsigned>(*d))};
+    if (!date.ok()) return std::nullopt;
     // Built in place: every converted contact has a date. A two-byte group
     // gives a year from 1940 to 2039, always four digits.
     char text[8];

@@ -8,10 +8,6 @@
 
 namespace kestrane {
 
-// Gregorian calendar: February has 29 days in leap years only.
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);
-
 // The ADIF date "YYYYMMDD" from a log's three 2-byte groups: the year group
 // as ParseYearGroup reads it (40-99 are 19xx); in the month and day groups a
 // leading blank or NUL before a digit stands for a zero (" 8" -> "08"), as

@@ -1,5 +1,6 @@
 #include "QsoTime.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ByteText.h"
@@ -7,12 +8,7 @@
 namespace kestrane {
 namespace {
 
-bool AllDigits(std::string_view text) {
-    for (const char c : text) {
-        if (!IsDigit(c)) return false;
-    }
-    return true;
-}
+bool AllDigits(std::string_view text) { return std::ranges::all_of(text, IsDigit); }
 
 int TwoDigits(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
 

@@ -34,11 +34,10 @@ RecordSink::RecordSink(const RunChoices& choices, const RunServices& services)
     }
 }
 
-void RecordSink::RemoveOldOutput() const {
+void RecordSink::StartOutput(std::string_view version) {
     if (!choices_.outputToStandardOutput) RemoveFileIfPresent(choices_.outputPath);
+    Output().Write(AdifHeader(version, services_.supportAddress));
 }
-
-void RecordSink::WriteHeader(std::string_view version) { Output().Write(AdifHeader(version, services_.supportAddress)); }
 
 ByteBuffer& RecordSink::BeginRecord() {
     ByteBuffer& record = Output().StartRecord();

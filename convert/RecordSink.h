@@ -36,13 +36,11 @@ public:
     const RunChoices& Choices() const { return choices_; }
     const StateTable* States() const { return services_.states; }
 
-    // Removes an earlier output file, or a symbolic link in its place,
-    // before a run that replaces it; a file that another program holds is
-    // refused. Both readers call it once their source is open. Nothing for
-    // standard output.
-    void RemoveOldOutput() const;
-    // The two header lines with the reader's version text.
-    void WriteHeader(std::string_view version);
+    // Removes an earlier output file, or a symbolic link in its place (a
+    // file that another program holds is refused; nothing for standard
+    // output), then writes the two header lines with the reader's version
+    // text. Both readers call it once their source is open.
+    void StartOutput(std::string_view version);
     // Starts a record with the station call sign field and returns it, to
     // append the other fields to in place (only appending). The record is
     // built right in the output's buffer.

@@ -46,8 +46,7 @@ bool TextLineReader::Refill() {
 
 SourceLine TextLineReader::ReadLine() {
     SourceLine line;
-    if (TakeLineInBlock(line)) return line;
-    return GatherLine();
+    return TakeLineInBlock(line) ? line : GatherLine();
 }
 
 bool TextLineReader::TakeLineInBlock(SourceLine& line) {
@@ -94,13 +93,6 @@ SourceLine TextLineReader::GatherLine() {
         // A CR is dropped wherever it stands; it never ends a line.
     }
     return {carry_, lineLength_};
-}
-
-std::string OverlongLineProblem(std::string_view start, std::size_t length) {
-    constexpr std::size_t kShownBytes = 1024;
-    std::string problem = "Bad input record : ";
-    problem.append(start.substr(0, kShownBytes)).append(" ... (").append(std::to_string(length)).append(" bytes)");
-    return problem;
 }
 
 bool TextLineReader::AtEnd() {

@@ -60,8 +60,4 @@ private:
     std::size_t lineLength_ = 0;
 };
 
-// The problem line of a line that was too long: its first 1,024 bytes and
-// its length.
-std::string OverlongLineProblem(std::string_view start, std::size_t length);
-
 }  // namespace kestrane

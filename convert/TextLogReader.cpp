@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -70,6 +71,15 @@ void AppendOtherFields(ByteBuffer& record, const ColumnList& columns) {
     AppendField(record, "<COUNTRY:", columns[20]);
 }
 
+// The problem line of a line that was too long: its first 1,024 bytes and
+// its length.
+std::string OverlongLineProblem(std::string_view start, std::size_t length) {
+    constexpr std::size_t kShownBytes = 1024;
+    std::string problem = "Bad input record : ";
+    problem.append(start.substr(0, kShownBytes)).append(" ... (").append(std::to_string(length)).append(" bytes)");
+    return problem;
+}
+
 // scratch is reused from line to line to spare an allocation per record.
 void AppendVer306Fields(ByteBuffer& record, const ColumnList& columns, std::string& scratch) {
     AppendField(record, "<QTH:", columns[10]);
@@ -132,8 +142,7 @@ void ConvertTextLog(RecordSink& sink) {
     // The source opens before the old output goes, so a missing source
     // leaves the previous output in place.
     SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::None);
-    sink.RemoveOldOutput();
-    sink.WriteHeader("2.0");
+    sink.StartOutput("2.0");
 
     TextLineReader lines(source);
     ColumnList columns;

@@ -46,16 +46,12 @@ void AppendLength(std::string& out, std::size_t length) {
 RecordRecoder::RecordRecoder(OutputCharset charset, SourceEncoding encoding, std::vector<std::string_view> keptTags)
     : values_(charset, encoding), keptTags_(std::move(keptTags)) {}
 
-bool RecordRecoder::Kept(std::string_view tagOpening) const {
-    return std::find(keptTags_.begin(), keptTags_.end(), tagOpening) != keptTags_.end();
-}
-
 const std::string& RecordRecoder::Recode(std::string_view record) {
     recoded_.clear();
     for (std::string_view rest = record; !rest.empty();) {
         const Field field = TakeField(rest);
         value_.clear();
-        if (Kept(field.tagOpening)) {
+        if (std::ranges::find(keptTags_, field.tagOpening) != keptTags_.end()) {
             value_.append(field.value);
         } else {
             values_.AppendRecoded(value_, field.value);

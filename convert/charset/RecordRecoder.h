@@ -22,8 +22,6 @@ public:
     const std::string& Recode(std::string_view record);
 
 private:
-    bool Kept(std::string_view tagOpening) const;
-
     ValueRecoder values_;
     std::vector<std::string_view> keptTags_;
     // Reused from record to record.

@@ -61,15 +61,10 @@ SourceTextDecoder::SourceTextDecoder(SourceEncoding encoding)
 const std::u32string& SourceTextDecoder::Decode(std::string_view value) {
     text_.clear();
     // ASCII reads the same in both encodings; only other bytes can tell them apart.
-    if (encoding_ == SourceEncoding::Utf8WhenValid && HoldsNonAscii(value) && DecodeUtf8(value)) return text_;
-    DecodeWindows1252(value);
+    const bool mayBeUtf8 = encoding_ == SourceEncoding::Utf8WhenValid && HoldsNonAscii(value);
+    // A failed UTF-8 decoding leaves text_ as it was: empty.
+    if (!mayBeUtf8 || !utf8_.DecodeInto(value, text_)) DecodeWindows1252(value);
     return text_;
-}
-
-bool SourceTextDecoder::DecodeUtf8(std::string_view value) {
-    if (utf8_.DecodeInto(value, text_)) return true;
-    text_.clear();
-    return false;
 }
 
 void SourceTextDecoder::DecodeWindows1252(std::string_view value) {

@@ -47,7 +47,6 @@ public:
     const std::u32string& Decode(std::string_view value);
 
 private:
-    bool DecodeUtf8(std::string_view value);
     void DecodeWindows1252(std::string_view value);
 
     SourceEncoding encoding_;
