@@ -12,9 +12,8 @@ constexpr std::string_view kFailureTag = "KER1";
 constexpr std::size_t kCountOffset = 4;
 
 void AppendU32(std::string& out, std::uint32_t value) {
-    const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>((value >> 24) & 0xFF)};
-    out.append(bytes, sizeof bytes);
+    out.append(4, '\0');
+    PatchCount(out, out.size() - 4, value);
 }
 
 void AppendText(std::string& out, std::string_view text) {
