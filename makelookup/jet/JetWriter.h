@@ -52,10 +52,10 @@ public:
     // target that cannot be written fails before any work is done. The file
     // takes the permissions of the database it will replace, if there is one.
     explicit PendingDatabaseFile(std::string target);
+    // Movable, so that it can be returned; never copied nor assigned: the
+    // move constructor alone leaves the copy operations and the assignments
+    // deleted.
     PendingDatabaseFile(PendingDatabaseFile&& other) noexcept;
-    PendingDatabaseFile& operator=(PendingDatabaseFile&&) = delete;
-    PendingDatabaseFile(const PendingDatabaseFile&) = delete;
-    PendingDatabaseFile& operator=(const PendingDatabaseFile&) = delete;
     // Removes the temporary file unless it has replaced the target.
     ~PendingDatabaseFile();
 
