@@ -60,15 +60,12 @@ private:
     std::string_view bytes_;
 };
 
+// A marker byte, 0 for NULL and 1 for a text; any other is malformed.
 Cell ReadCell(AnswerReader& reader) {
-    switch (reader.Take(1)[0]) {
-        case 0:
-            return std::nullopt;
-        case 1:
-            return reader.Take(reader.U32());
-        default:
-            AnswerReader::Malformed();
-    }
+    const char marker = reader.Take(1)[0];
+    if (marker == 0) return std::nullopt;
+    if (marker != 1) AnswerReader::Malformed();
+    return reader.Take(reader.U32());
 }
 
 TableData ReadTable(AnswerReader& reader) {
