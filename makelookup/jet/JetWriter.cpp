@@ -5,11 +5,6 @@
 #include <numeric>
 #include <span>
 #include <stdexcept>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
 
 namespace kestrane::jet {
 
@@ -113,6 +108,12 @@ constexpr std::size_t kRowTableOffset = 0x0E;
 // one byte.
 constexpr std::size_t kMaxRowsPerPage = 255;
 
+// Bit index of a bitmap, least significant bit of the first byte first: the
+// order of null masks and usage maps alike.
+void SetBit(std::uint8_t* bitmap, std::size_t index) {
+    bitmap[index / 8] |= static_cast<std::uint8_t>(1u << (index % 8));
+}
+
 std::uint16_t Uint16At(const Page& page, std::size_t offset) {
     return static_cast<std::uint16_t>(page.at(offset) | (page.at(offset + 1) << 8));
 }
@@ -207,11 +208,11 @@ Bytes EncodeRow(const std::vector<Column>& columns, const Row& row) {
         for (auto start = variableStarts.rbegin(); start != variableStarts.rend(); ++start) Append<2>(out, *start);
         Append<2>(out, static_cast<std::uint32_t>(variableStarts.size()));
     }
-    Bytes mask((columns.size() + 7) / 8, 0);
+    const std::size_t maskStart = out.size();
+    out.resize(maskStart + (columns.size() + 7) / 8, 0);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (!IsNull(row[c])) mask[c / 8] |= static_cast<std::uint8_t>(1u << (c % 8));
+        if (!IsNull(row[c])) SetBit(out.data() + maskStart, c);
     }
-    out.insert(out.end(), mask.begin(), mask.end());
     return out;
 }
 
@@ -264,10 +265,6 @@ struct PageRange {
     std::uint32_t first = 0;
     std::uint32_t end = 0;
 };
-
-void SetBit(std::uint8_t* bitmap, std::size_t index) {
-    bitmap[index / 8] |= static_cast<std::uint8_t>(1u << (index % 8));
-}
 
 // An empty range gives the map that lists no page: that is the free-space
 // map, which lists pages with room for new rows (the written file is

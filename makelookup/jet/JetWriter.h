@@ -59,6 +59,8 @@ public:
     // Removes the temporary file unless it has replaced the target.
     ~PendingDatabaseFile();
 
+    // Empty once the file has replaced the target (or moved to another
+    // PendingDatabaseFile).
     const std::string& TemporaryPath() const { return path_; }
     // Writes the database's bytes, makes them durable and puts the file in
     // place of the target; once only.
@@ -68,9 +70,8 @@ private:
     void Write(std::string_view bytes);
 
     std::string target_;
-    std::string path_;
+    std::string path_;  // empty when there is no temporary file to remove
     UniqueDescriptor fd_;
-    bool kept_ = false;
 };
 
 // Creates or replaces the file at path. The rows must have one cell per
