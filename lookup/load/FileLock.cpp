@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "DatabaseError.h"
 #include "RegularFileOpening.h"
@@ -14,13 +13,6 @@ namespace {
 
 [[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
     throw DatabaseError("Cannot open the database file " + path + ": " + reason + ".");
-}
-
-void LockOrThrow(int fd, const std::string& path) {
-    const int error = LockWithoutWaiting(fd, FileLockMode::Exclusive);
-    if (error == 0) return;
-    if (error == EWOULDBLOCK) CannotOpen(path, "it is in use by another program");
-    CannotOpen(path, std::string("it cannot be locked: ") + std::strerror(error));
 }
 
 }  // namespace
@@ -37,7 +29,9 @@ std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path) {
     const std::lock_guard<std::mutex> guard(mutex_);
     std::erase_if(locks_, [](const auto& entry) { return entry.second.expired(); });
     if (std::shared_ptr<FileLock> held = locks_[identity].lock()) return held;
-    LockOrThrow(opening.file.Get(), path);
+    const int error = LockWithoutWaiting(opening.file.Get(), FileLockMode::Exclusive);
+    if (error == EWOULDBLOCK) CannotOpen(path, "it is in use by another program");
+    if (error != 0) CannotOpen(path, std::string("it cannot be locked: ") + std::strerror(error));
     auto lock = std::make_shared<FileLock>(std::move(opening.file));
     locks_[identity] = lock;
     return lock;

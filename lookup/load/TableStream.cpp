@@ -12,9 +12,8 @@ constexpr std::string_view kFailureTag = "KER1";
 constexpr std::size_t kCountOffset = 4;
 
 void AppendU32(std::string& out, std::uint32_t value) {
-    const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>((value >> 24) & 0xFF)};
-    out.append(bytes, sizeof bytes);
+    out.append(4, '\0');
+    PatchCount(out, out.size() - 4, value);
 }
 
 void AppendText(std::string& out, std::string_view text) {
@@ -61,15 +60,12 @@ private:
     std::string_view bytes_;
 };
 
+// A marker byte, 0 for NULL and 1 for a text; any other is malformed.
 Cell ReadCell(AnswerReader& reader) {
-    switch (reader.Take(1)[0]) {
-        case 0:
-            return std::nullopt;
-        case 1:
-            return reader.Take(reader.U32());
-        default:
-            AnswerReader::Malformed();
-    }
+    const char marker = reader.Take(1)[0];
+    if (marker == 0) return std::nullopt;
+    if (marker != 1) AnswerReader::Malformed();
+    return reader.Take(reader.U32());
 }
 
 TableData ReadTable(AnswerReader& reader) {

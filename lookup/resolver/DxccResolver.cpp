@@ -3,11 +3,54 @@
 #include <algorithm>
 #include <optional>
 
+#include "AsciiLetters.h"
 #include "ConversionError.h"
-#include "PortablePart.h"
 
 namespace kestrane {
 namespace {
+
+// ---- Which side of a call's slash names the country.
+//
+// A side is special when it is QRP, QRPP, LGT or LH, and the side after the
+// slash also when it is a single character (/P, /M, /7). A single character
+// before the slash is a one-letter country prefix (F/DL1ABC is in France).
+// With unequal lengths the shorter side wins unless it is special; with
+// equal lengths a special first side gives the second, a special second
+// side the first, and two plain sides give nothing.
+
+bool IsSpecialWord(std::string_view side) {
+    return side == "QRP" || side == "QRPP" || side == "LGT" || side == "LH";
+}
+
+bool IsSpecialSecondSide(std::string_view side) { return side.size() == 1 || IsSpecialWord(side); }
+
+// The side of the first slash that names the country, upper-cased, or
+// empty when no side can be chosen.
+std::string ChoosePortablePart(std::string_view text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return {};
+    const std::string first = UpperAscii(text.substr(0, slash));
+    const std::string second = UpperAscii(text.substr(slash + 1));
+    const bool firstSpecial = IsSpecialWord(first);
+    const bool secondSpecial = IsSpecialSecondSide(second);
+
+    if (first.size() > second.size()) return secondSpecial ? first : second;
+    if (second.size() > first.size()) return firstSpecial ? second : first;
+    if (firstSpecial) return second;
+    if (secondSpecial) return first;
+    return {};
+}
+
+// True for a maritime or aeronautical mobile call (…/MM, …/AM): such a
+// station is in no DXCC entity.
+bool IsMaritimeOrAeronauticalMobile(std::string_view text) {
+    const std::size_t slash = text.rfind('/');
+    if (slash == std::string_view::npos) return false;
+    const std::string last = UpperAscii(text.substr(slash + 1));
+    return last == "MM" || last == "AM";
+}
+
+// ---- Answers.
 
 using Rows = std::span<const lookup::LookupTables::Row>;
 

@@ -52,12 +52,24 @@ jet::Table CountryTable(const std::vector<CountryEntity>& entities) {
     return table;
 }
 
-// A pfx (or exact call) as first written, with the entities that list it,
-// in file order.
+// A pfx (or exact call) as first written, with the entities that own it:
+// one per DXCC number, in file order.
 struct Claim {
     std::string text;
-    std::vector<const CountryEntity*> claimants;
+    std::vector<const CountryEntity*> owners;
 };
+
+// Adds an entity that lists the claim's text to its owners: the first of
+// its DXCC number, unless an entity of its own replaces a part of another
+// entity.
+void AddClaimant(std::vector<const CountryEntity*>& owners, const CountryEntity& claimant) {
+    const auto owner = std::ranges::find(owners, claimant.dxcc, &CountryEntity::dxcc);
+    if (owner == owners.end()) {
+        owners.push_back(&claimant);
+    } else if (IsPartOfAnotherEntity(**owner) && !IsPartOfAnotherEntity(claimant)) {
+        *owner = &claimant;
+    }
+}
 
 using TokenReader = std::optional<std::string> (*)(std::string_view);
 
@@ -72,25 +84,10 @@ std::vector<Claim> CollectClaims(const std::vector<CountryEntity>& entities, Tok
             if (!text) continue;
             const auto [found, added] = byCaseKey.emplace(CaseKey(*text), claims.size());
             if (added) claims.push_back({*text, {}});
-            claims[found->second].claimants.push_back(&entity);
+            AddClaimant(claims[found->second].owners, entity);
         }
     }
     return claims;
-}
-
-// One owner per DXCC number, preferring an entity of its own over a part
-// of another entity.
-std::vector<const CountryEntity*> OwnersByDxcc(const std::vector<const CountryEntity*>& claimants) {
-    std::vector<const CountryEntity*> owners;
-    for (const CountryEntity* claimant : claimants) {
-        const auto owner = std::ranges::find(owners, claimant->dxcc, &CountryEntity::dxcc);
-        if (owner == owners.end()) {
-            owners.push_back(claimant);
-        } else if (IsPartOfAnotherEntity(**owner) && !IsPartOfAnotherEntity(*claimant)) {
-            *owner = claimant;
-        }
-    }
-    return owners;
 }
 
 // What becomes of a text that entities of several DXCC numbers claim.
@@ -104,13 +101,14 @@ enum class SharedClaim { OneRowPerOwner, LeftOut };
 void FillClaims(jet::Table& table, const std::vector<CountryEntity>& entities, TokenReader read, SharedClaim shared,
                 std::vector<PrefixConflict>& conflicts) {
     for (const Claim& claim : CollectClaims(entities, read)) {
-        const std::vector<const CountryEntity*> owners = OwnersByDxcc(claim.claimants);
-        if (owners.size() > 1) {
+        if (claim.owners.size() > 1) {
             PrefixConflict& conflict = conflicts.emplace_back(PrefixConflict{claim.text, {}});
-            for (const CountryEntity* owner : owners) conflict.owners.push_back({owner->primaryPrefix, owner->dxcc});
+            for (const CountryEntity* owner : claim.owners) {
+                conflict.owners.push_back({owner->primaryPrefix, owner->dxcc});
+            }
             if (shared == SharedClaim::LeftOut) continue;
         }
-        for (const CountryEntity* owner : owners) table.rows.push_back({claim.text, owner->primaryPrefix});
+        for (const CountryEntity* owner : claim.owners) table.rows.push_back({claim.text, owner->primaryPrefix});
     }
 }
 

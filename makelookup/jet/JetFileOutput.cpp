@@ -8,7 +8,6 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
-#include <utility>
 
 namespace kestrane::jet {
 
@@ -56,13 +55,12 @@ PendingDatabaseFile::PendingDatabaseFile(std::string target) : target_(std::move
 
 PendingDatabaseFile::PendingDatabaseFile(PendingDatabaseFile&& other) noexcept
     : target_(std::move(other.target_)),
-      path_(std::move(other.path_)),
-      fd_(std::move(other.fd_)),
-      kept_(std::exchange(other.kept_, true)) {}
+      path_(std::exchange(other.path_, {})),
+      fd_(std::move(other.fd_)) {}
 
 PendingDatabaseFile::~PendingDatabaseFile() {
     fd_.Reset();
-    if (!kept_) ::unlink(path_.c_str());
+    if (!path_.empty()) ::unlink(path_.c_str());
 }
 
 void PendingDatabaseFile::Write(std::string_view bytes) {
@@ -80,7 +78,7 @@ void PendingDatabaseFile::Replace(std::string_view bytes) {
     if (::fsync(fd_.Get()) != 0) Fail(target_, "cannot write", errno);
     if (::close(fd_.Release()) != 0) Fail(target_, "cannot write", errno);
     if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot replace", errno);
-    kept_ = true;
+    path_.clear();  // nothing left to remove
 }
 
 }  // namespace kestrane::jet

@@ -5,11 +5,6 @@
 #include <numeric>
 #include <span>
 #include <stdexcept>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
 
 namespace kestrane::jet {
 
@@ -85,8 +80,7 @@ void ApplyRc4(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
 
 Page HeaderPage() {
     constexpr std::array<std::uint8_t, 4> kMaskKey{0xC7, 0xDA, 0x39, 0x6B};
-    Page page{};
-    page[0x01] = 0x01;
+    Page page{0x00, 0x01};
     std::copy(kFormatName.begin(), kFormatName.end(), page.begin() + 0x04);
     Put<4>(page, 0x14, kJet4Version);
     Put<2>(page, 0x3C, kCodePage1252);
@@ -114,14 +108,18 @@ constexpr std::size_t kRowTableOffset = 0x0E;
 // one byte.
 constexpr std::size_t kMaxRowsPerPage = 255;
 
+// Bit index of a bitmap, least significant bit of the first byte first: the
+// order of null masks and usage maps alike.
+void SetBit(std::uint8_t* bitmap, std::size_t index) {
+    bitmap[index / 8] |= static_cast<std::uint8_t>(1u << (index % 8));
+}
+
 std::uint16_t Uint16At(const Page& page, std::size_t offset) {
     return static_cast<std::uint16_t>(page.at(offset) | (page.at(offset + 1) << 8));
 }
 
 Page EmptyDataPage(std::uint32_t owningDefinitionPage) {
-    Page page{};
-    page[0] = 0x01;
-    page[1] = 0x01;
+    Page page{0x01, 0x01};
     Put<2>(page, kFreeSpaceOffset, kPageSize - kRowTableOffset);
     Put<4>(page, 0x04, owningDefinitionPage);
     return page;
@@ -210,11 +208,11 @@ Bytes EncodeRow(const std::vector<Column>& columns, const Row& row) {
         for (auto start = variableStarts.rbegin(); start != variableStarts.rend(); ++start) Append<2>(out, *start);
         Append<2>(out, static_cast<std::uint32_t>(variableStarts.size()));
     }
-    Bytes mask((columns.size() + 7) / 8, 0);
+    const std::size_t maskStart = out.size();
+    out.resize(maskStart + (columns.size() + 7) / 8, 0);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (!IsNull(row[c])) mask[c / 8] |= static_cast<std::uint8_t>(1u << (c % 8));
+        if (!IsNull(row[c])) SetBit(out.data() + maskStart, c);
     }
-    out.insert(out.end(), mask.begin(), mask.end());
     return out;
 }
 
@@ -268,10 +266,6 @@ struct PageRange {
     std::uint32_t end = 0;
 };
 
-void SetBit(std::uint8_t* bitmap, std::size_t index) {
-    bitmap[index / 8] |= static_cast<std::uint8_t>(1u << (index % 8));
-}
-
 // An empty range gives the map that lists no page: that is the free-space
 // map, which lists pages with room for new rows (the written file is
 // complete).
@@ -304,13 +298,6 @@ Bytes ReferenceMap(PageRange pages, std::vector<Page>& image) {
         image.push_back(bitmap);
     }
     return map;
-}
-
-// The usage map row for the pages; a range wider than an inline map adds
-// the bitmap pages of a reference map to image.
-Bytes UsageMap(PageRange pages, std::vector<Page>& image) {
-    const bool fitsInline = pages.end - pages.first <= kInlineMapPageSpan;
-    return fitsInline ? InlineMap(pages) : ReferenceMap(pages, image);
 }
 
 // ---- A table definition page describes one table. Layout (Jet 4):
@@ -354,15 +341,6 @@ constexpr std::uint8_t kFixedLengthFlag = 0x01;
 constexpr std::uint8_t kUpdatableFlag = 0x02;
 constexpr std::uint8_t kCompressedUnicodeFlag = 0x01;
 
-std::uint16_t DeclaredLength(ColumnType type) {
-    switch (type) {
-        case ColumnType::LongInteger: return kLongIntegerLength;
-        case ColumnType::Text: return kTextDeclaredLength;
-        case ColumnType::LongBinary: return 0;  // long values declare no length
-    }
-    return 0;
-}
-
 // Everything after the fixed header: descriptors, names, end marker.
 // Counts the variable-length columns on the way.
 Bytes ColumnSection(const std::vector<Column>& columns, std::uint16_t& variableCount) {
@@ -372,18 +350,20 @@ Bytes ColumnSection(const std::vector<Column>& columns, std::uint16_t& variableC
     for (std::size_t number = 0; number < columns.size(); ++number) {
         const ColumnType type = columns[number].type;
         const bool fixed = IsFixed(type);
+        const bool text = type == ColumnType::Text;
         out.push_back(static_cast<std::uint8_t>(type));
         Append<4>(out, 0);
         Append<2>(out, static_cast<std::uint32_t>(number));
         Append<2>(out, fixed ? 0 : variableCount++);
         Append<2>(out, static_cast<std::uint32_t>(number));
-        Append<2>(out, type == ColumnType::Text ? kGeneralSortOrder : 0);
+        Append<2>(out, text ? kGeneralSortOrder : 0);
         Append<2>(out, 0);
         out.push_back(static_cast<std::uint8_t>(kUpdatableFlag | (fixed ? kFixedLengthFlag : 0)));
-        out.push_back(type == ColumnType::Text ? kCompressedUnicodeFlag : 0);
+        out.push_back(text ? kCompressedUnicodeFlag : 0);
         Append<4>(out, 0);
         Append<2>(out, fixed ? fixedOffset : 0);
-        Append<2>(out, DeclaredLength(type));
+        // Long values (LongBinary) declare no length.
+        Append<2>(out, fixed ? kLongIntegerLength : text ? kTextDeclaredLength : 0);
         if (fixed) fixedOffset = static_cast<std::uint16_t>(fixedOffset + kLongIntegerLength);
     }
     for (const Column& column : columns) {
@@ -422,44 +402,44 @@ Page DefinitionPage(const Table& table, bool isSystem, std::uint32_t mapPage) {
 // definition page and a data page that holds the table's usage map (row 0)
 // and free-space map (row 1). They are reserved before the table's data is
 // written because the catalog's definition must sit on page 2 while its
-// rows, which name every other table, can only be written last.
-struct TablePages {
-    std::uint32_t mapPage = 0;
-    std::uint32_t definitionPage = 0;
-};
-
-TablePages ReserveTablePages(std::vector<Page>& image) {
-    const auto mapPage = static_cast<std::uint32_t>(image.size());
+// rows, which name every other table, can only be written last. The map
+// page comes first, the definition page right after it; the definition
+// page, which names the table, is what ReserveTablePages returns.
+std::uint32_t ReserveTablePages(std::vector<Page>& image) {
     image.resize(image.size() + 2);
-    return {mapPage, mapPage + 1};
+    return static_cast<std::uint32_t>(image.size() - 1);
 }
 
 // Appends the table's data pages (and bitmap pages, when its usage map
 // needs them) to image and fills in its reserved pages; isSystem marks the
 // catalog. Throws std::runtime_error naming the table and row when a text
 // is too long or a row too large for a page.
-void WriteTable(std::vector<Page>& image, const Table& table, TablePages pages, bool isSystem = false) {
+void WriteTable(std::vector<Page>& image, const Table& table, std::uint32_t definitionPage, bool isSystem = false) {
     const auto firstDataPage = static_cast<std::uint32_t>(image.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         CheckTextLengths(table, i);
         const Bytes row = EncodeRow(table.columns, table.rows[i]);
         // Onto the table's last data page while it has room, else a new one.
         if (image.size() > firstDataPage && AddRow(image.back(), row)) continue;
-        image.push_back(EmptyDataPage(pages.definitionPage));
+        image.push_back(EmptyDataPage(definitionPage));
         if (!AddRow(image.back(), row)) {
             throw std::runtime_error(RowWhat(table, i) + ": the row is too large for a page");
         }
     }
     const PageRange dataPages{firstDataPage, static_cast<std::uint32_t>(image.size())};
 
-    const Bytes usageMap = UsageMap(dataPages, image);
+    // A range wider than an inline map adds the bitmap pages of a reference
+    // map to image.
+    const bool fitsInline = dataPages.end - dataPages.first <= kInlineMapPageSpan;
+    const Bytes usageMap = fitsInline ? InlineMap(dataPages) : ReferenceMap(dataPages, image);
 
     // Pages holding map rows belong to no table, so no reader mistakes
     // them for data.
-    Page& mapPage = image.at(pages.mapPage) = EmptyDataPage(0);
-    AddRow(mapPage, usageMap);
-    AddRow(mapPage, InlineMap({}));
-    image.at(pages.definitionPage) = DefinitionPage(table, isSystem, pages.mapPage);
+    const std::uint32_t mapPage = definitionPage - 1;
+    Page& maps = image.at(mapPage) = EmptyDataPage(0);
+    AddRow(maps, usageMap);
+    AddRow(maps, InlineMap({}));
+    image.at(definitionPage) = DefinitionPage(table, isSystem, mapPage);
 }
 
 // ---- The catalog table "MSysObjects" lists every table of the database;
@@ -482,20 +462,20 @@ Row CatalogRow(const std::string& name, std::uint32_t definitionPage, std::int32
 
 std::vector<Page> RenderDatabase(const std::vector<Table>& tables) {
     std::vector<Page> image{HeaderPage()};
-    const TablePages catalogPages = ReserveTablePages(image);  // its definition lands on page 2
+    const std::uint32_t catalogDefinition = ReserveTablePages(image);  // its definition lands on page 2
     Table catalog{"MSysObjects",
                   {{"Id", ColumnType::LongInteger},
                    {"Name", ColumnType::Text},
                    {"Type", ColumnType::LongInteger},
                    {"Flags", ColumnType::LongInteger},
                    {"LvProp", ColumnType::LongBinary}},
-                  {CatalogRow("MSysObjects", catalogPages.definitionPage, kSystemObjectFlags)}};
+                  {CatalogRow("MSysObjects", catalogDefinition, kSystemObjectFlags)}};
     for (const Table& table : tables) {
-        const TablePages pages = ReserveTablePages(image);
-        WriteTable(image, table, pages);
-        catalog.rows.push_back(CatalogRow(table.name, pages.definitionPage, 0));
+        const std::uint32_t definitionPage = ReserveTablePages(image);
+        WriteTable(image, table, definitionPage);
+        catalog.rows.push_back(CatalogRow(table.name, definitionPage, 0));
     }
-    WriteTable(image, catalog, catalogPages, true);
+    WriteTable(image, catalog, catalogDefinition, true);
     return image;
 }
 

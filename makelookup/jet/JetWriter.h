@@ -52,13 +52,15 @@ public:
     // target that cannot be written fails before any work is done. The file
     // takes the permissions of the database it will replace, if there is one.
     explicit PendingDatabaseFile(std::string target);
+    // Movable, so that it can be returned; never copied nor assigned: the
+    // move constructor alone leaves the copy operations and the assignments
+    // deleted.
     PendingDatabaseFile(PendingDatabaseFile&& other) noexcept;
-    PendingDatabaseFile& operator=(PendingDatabaseFile&&) = delete;
-    PendingDatabaseFile(const PendingDatabaseFile&) = delete;
-    PendingDatabaseFile& operator=(const PendingDatabaseFile&) = delete;
     // Removes the temporary file unless it has replaced the target.
     ~PendingDatabaseFile();
 
+    // Empty once the file has replaced the target (or moved to another
+    // PendingDatabaseFile).
     const std::string& TemporaryPath() const { return path_; }
     // Writes the database's bytes, makes them durable and puts the file in
     // place of the target; once only.
@@ -68,9 +70,8 @@ private:
     void Write(std::string_view bytes);
 
     std::string target_;
-    std::string path_;
+    std::string path_;  // empty when there is no temporary file to remove
     UniqueDescriptor fd_;
-    bool kept_ = false;
 };
 
 // Creates or replaces the file at path. The rows must have one cell per

@@ -8,7 +8,6 @@
 #include "DxccResolver.h"
 #include "InMemoryLookup.h"
 #include "LookupFixture.h"
-#include "PortablePart.h"
 #include "TempDir.h"
 #include "TestName.h"
 
@@ -26,7 +25,7 @@ const std::vector<CountryRow> kCountries = {
 const std::vector<AliasRow> kAliases = {
     {"K", "K"},     {"W", "K"},     {"N", "K"},    {"DL", "DL"},     {"F", "F"},
     {"G", "G"},     {"GM", "GM"},   {"MM", "GM"},  {"EA", "EA"},     {"AM", "EA"},
-    {"KH6", "KH6"}, {"KL", "KL"},   {"LH", "LA"},  {"3A/4Z5KJ/LH", "3A"},
+    {"KH6", "KH6"}, {"KL", "KL"},   {"LH", "LA"},  {"LG", "G"},     {"3A/4Z5KJ/LH", "3A"},
     {"K1XX/9", "K"}, {"K1XX/9", "KL"},  // one whole call, two countries
     {"AB", "DL"},   {"AB", "F"},    // one prefix, two countries
     {"ZZ", "ZZ"},                    // a country missing from C_List
@@ -125,16 +124,20 @@ TEST(DxccResolverEmptyPrefixes, NoPrefixMatchesAndNoEarlierResultAnswers) {
     EXPECT_EQ(ResolveDxcc(tables, "K1ABC").problem, "Could not find country for K1ABC");
 }
 
-TEST(PortablePart, ChoosesTheSideThatNamesTheCountry) {
-    EXPECT_EQ(ChoosePortablePart("K1ABC/P"), "K1ABC");
-    EXPECT_EQ(ChoosePortablePart("W/K"), "W");
-    EXPECT_EQ(ChoosePortablePart("P/K"), "P");
-    EXPECT_EQ(ChoosePortablePart("QRP/LGT"), "LGT");
-    EXPECT_EQ(ChoosePortablePart("LH/QRP"), "QRP");
-    EXPECT_EQ(ChoosePortablePart("AB/CD"), "");
-    EXPECT_EQ(ChoosePortablePart("/K1ABC"), "");
-    EXPECT_EQ(ChoosePortablePart("ea8/g4abc/p"), "EA8");
-}
+// Which side of the slash a call resolves by, where the two sides would
+// give different answers: the side chosen, upper-cased, is the prefix that
+// a problem names.
+const std::vector<ResolveCase> kPortableSideCases = {
+    ResolveCase{"F/K", "227", ""},                               // a one-letter prefix before /K
+    ResolveCase{"P/K", "", "Could not find country for P/K"},  // P, not K
+    ResolveCase{"QRP/LGT", "223", ""},                           // LGT (LG), not QRP
+    ResolveCase{"LH/QRP", "", "Could not find country for LH/QRP"},  // QRP, not LH
+    ResolveCase{"AB/CD", "", "Could not determine which part of AB/CD to use."},
+    ResolveCase{"/K1ABC", "", "Could not determine which part of /K1ABC to use."},
+    ResolveCase{"ea8/g4abc/p", "281", ""},
+    ResolveCase{"ab1/k1abcd", "", "Ambiguous PFX: AB for ab1/k1abcd"},
+    ResolveCase{"k1abc/qrp", "291", ""}};
+INSTANTIATE_TEST_SUITE_P(PortableSides, Resolving, ::testing::ValuesIn(kPortableSideCases), kNamedByCall);
 
 // The resolver of the runs, on a written database: the same answers as the
 // tables in memory, and a connection that a previous run closed is opened
@@ -152,7 +155,7 @@ protected:
 };
 
 TEST_F(ThroughTheConnection, AnswersAsTheTablesInMemory) {
-    for (const auto* cases : {&kPrefixCases, &kNoCountryCases, &kPortableCases, &kHostileCases}) {
+    for (const auto* cases : {&kPrefixCases, &kNoCountryCases, &kPortableCases, &kPortableSideCases, &kHostileCases}) {
         for (const ResolveCase& c : *cases) {
             const DxccLookup found = resolver.LookupDxcc(c.call);
             EXPECT_EQ(found.number, c.number) << c.call;
@@ -330,7 +333,7 @@ TEST_F(ExactCalls, OnlyTablesWithExactListExactCalls) {
 }
 
 TEST_F(ExactCalls, CallsOutsideTheTableResolveAsBefore) {
-    for (const auto* cases : {&kPrefixCases, &kNoCountryCases, &kPortableCases, &kHostileCases}) {
+    for (const auto* cases : {&kPrefixCases, &kNoCountryCases, &kPortableCases, &kPortableSideCases, &kHostileCases}) {
         for (const ResolveCase& c : *cases) {
             const DxccAnswer found = ResolveDxcc(withExact, c.call);
             EXPECT_EQ(found.number, c.number) << c.call;

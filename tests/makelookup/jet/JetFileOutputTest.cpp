@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,13 @@ TEST(PendingDatabaseFile, StandsBesideTheTargetUntilItReplacesIt) {
     EXPECT_TRUE(testing::UserTableNamesWithLibmdb(path).empty());
     EXPECT_THROW(WriteJet4Database(file, {}), std::logic_error);
 }
+
+// One file, one owner: a copy or an assignment would remove the temporary
+// file twice, or leave one behind.
+static_assert(std::is_move_constructible_v<PendingDatabaseFile>);
+static_assert(!std::is_copy_constructible_v<PendingDatabaseFile>);
+static_assert(!std::is_copy_assignable_v<PendingDatabaseFile>);
+static_assert(!std::is_move_assignable_v<PendingDatabaseFile>);
 
 TEST(PendingDatabaseFile, LeavesNothingBehindWhenNotWritten) {
     TempDir dir;
