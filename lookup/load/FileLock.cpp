@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "DatabaseError.h"
 #include "RegularFileOpening.h"

@@ -5,6 +5,11 @@
 #include <numeric>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace kestrane::jet {
 
