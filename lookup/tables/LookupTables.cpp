@@ -37,13 +37,15 @@ std::size_t ColumnNamed(const TableData& table, std::string_view name) {
 
 // A table whose rows name an entity: its key column and the column that
 // names the entity (for C_List: the CID and the number).
+// No table at all when default-made.
 struct KeyedTable {
+    KeyedTable() = default;
     KeyedTable(const TableData& data, std::string_view keyName, std::string_view countryName)
         : table(&data), key(ColumnNamed(data, keyName)), country(ColumnNamed(data, countryName)) {}
 
-    const TableData* table;
-    std::size_t key;
-    std::size_t country;
+    const TableData* table = nullptr;
+    std::size_t key = 0;
+    std::size_t country = 0;
 };
 
 // The entity of every row of table, as entityOfRow(row) gives it.
@@ -66,8 +68,7 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     const TableData* exactTable = FindTable(tables, exact::kTable);
     const KeyedTable aliases(aliasTable, alias::kPrefix, alias::kCountryId);
     const KeyedTable countryRows(countryTable, countries::kCountryId, countries::kDxcc);
-    const std::optional<KeyedTable> exactCalls =
-        exactTable ? std::optional(KeyedTable(*exactTable, exact::kCall, exact::kCountryId)) : std::nullopt;
+    const KeyedTable exactCalls = exactTable ? KeyedTable(*exactTable, exact::kCall, exact::kCountryId) : KeyedTable();
     const std::optional<std::size_t> nameColumn = FindColumn(countryTable, countries::kName);
 
     LookupTables result;
@@ -92,7 +93,7 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
         }));
     };
     result.aliases_ = joined(aliases);
-    if (exactCalls) result.exactCalls_ = joined(*exactCalls);
+    if (exactCalls.table) result.exactCalls_ = joined(exactCalls);
     return result;
 }
 
