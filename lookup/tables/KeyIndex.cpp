@@ -36,9 +36,9 @@ KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, const std::vec
     filter_.assign(bitCount / 64, 0);
     filterMask_ = bitCount - 1;
     // The group of every row first (kNoGroup for a NULL key); then the rows
-    // are laid out group by group, each group in table order.
-    // The groups reserved at their largest are never copied as they grow
-    // (pages never written cost nothing).
+    // are laid out group by group, each group in table order. The groups,
+    // reserved at their largest, are never copied as they grow (pages never
+    // written cost nothing).
     std::vector<std::uint32_t> groupOfRow(rowCount, kNoGroup);
     groups_.reserve(rowCount);
     for (std::size_t row = 0; row < rowCount; ++row) {
