@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ struct ReaderLimits {
 // build folder), and it ends when the program ends.
 //
 // The tables as they came from the reader; their cells view its answer,
-// which is held here so that it stays where it is when this is moved.
+// which is held here so that it stays where it is when this is moved. Both
+// are in memory (a HugePageArena), which the tables built from them may
+// share; it goes after them.
 struct LoadedTables {
-    std::unique_ptr<const std::string> answer;
+    std::shared_ptr<std::pmr::memory_resource> memory;
+    std::unique_ptr<const std::pmr::string> answer;
     std::vector<TableData> tables;
 };
 

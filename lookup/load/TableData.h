@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +15,11 @@ namespace kestrane::lookup {
 using Cell = std::optional<std::string_view>;
 
 // One table read from the database. The cells are stored row after row in
-// one vector.
+// one vector, in the memory of the load when it comes from the reader.
 struct TableData {
     std::string name;
     std::vector<std::string> columns;  // their names
-    std::vector<Cell> cells;
+    std::pmr::vector<Cell> cells;
 
     std::size_t RowCount() const { return columns.empty() ? 0 : cells.size() / columns.size(); }
     const Cell& At(std::size_t row, std::size_t column) const {

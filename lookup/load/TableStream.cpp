@@ -68,9 +68,10 @@ Cell ReadCell(AnswerReader& reader) {
     return reader.Take(reader.U32());
 }
 
-TableData ReadTable(AnswerReader& reader) {
-    TableData table;
-    table.name = reader.Text();
+TableData ReadTable(AnswerReader& reader, std::pmr::memory_resource* memory) {
+    // The cells are made in memory from the start: a pmr vector moved into
+    // place keeps its memory, one assigned there would not.
+    TableData table{reader.Text(), {}, std::pmr::vector<Cell>(memory)};
     const std::uint32_t columnCount = reader.Count(5);
     if (columnCount == 0) AnswerReader::Malformed();
     table.columns.reserve(columnCount);
@@ -118,7 +119,7 @@ std::string EncodeReadFailure(std::string_view reason) {
     return answer;
 }
 
-std::vector<TableData> DecodeTableAnswer(std::string_view answer) {
+std::vector<TableData> DecodeTableAnswer(std::string_view answer, std::pmr::memory_resource* memory) {
     AnswerReader reader(answer);
     const std::string_view tag = reader.Take(4);
     if (tag == kFailureTag) {
@@ -131,7 +132,7 @@ std::vector<TableData> DecodeTableAnswer(std::string_view answer) {
     const std::uint32_t tableCount = reader.Count(4 + 4 + 5 + 4);
     std::vector<TableData> tables;
     tables.reserve(tableCount);
-    for (std::uint32_t i = 0; i < tableCount; ++i) tables.push_back(ReadTable(reader));
+    for (std::uint32_t i = 0; i < tableCount; ++i) tables.push_back(ReadTable(reader, memory));
     if (!reader.AtEnd()) AnswerReader::Malformed();
     return tables;
 }

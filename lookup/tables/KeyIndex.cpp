@@ -24,7 +24,12 @@ std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash
 
 }  // namespace
 
-KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, const std::vector<Row>& rowEntities) {
+KeyIndex::KeyIndex(std::pmr::memory_resource* memory)
+    : keyText_(memory), groups_(memory), rows_(memory), slots_(8, Slot{0, 0}, memory), filter_(1, 0, memory) {}
+
+KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, std::span<const Row> rowEntities,
+                   std::pmr::memory_resource* memory)
+    : KeyIndex(memory) {
     // There are at most as many keys as rows. The slots are at most two
     // thirds full, so that a probe for a missing key stops soon; the filter
     // has eight bits per key, so about one absent text in nine gets past it.
@@ -39,7 +44,7 @@ KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, const std::vec
     // are laid out group by group, each group in table order. The groups,
     // reserved at their largest, are never copied as they grow (pages never
     // written cost nothing).
-    std::vector<std::uint32_t> groupOfRow(rowCount, kNoGroup);
+    std::pmr::vector<std::uint32_t> groupOfRow(rowCount, kNoGroup, memory);
     groups_.reserve(rowCount);
     for (std::size_t row = 0; row < rowCount; ++row) {
         if (const Cell& key = table.At(row, keyColumn)) groupOfRow[row] = GroupOf(*key);
@@ -68,14 +73,14 @@ std::uint32_t KeyIndex::GroupOf(std::string_view key) {
     return static_cast<std::uint32_t>(groups_.size() - 1);
 }
 
-void KeyIndex::LayOutRows(const std::vector<Row>& rowEntities, const std::vector<std::uint32_t>& groupOfRow) {
+void KeyIndex::LayOutRows(std::span<const Row> rowEntities, std::span<const std::uint32_t> groupOfRow) {
     std::uint32_t laidOut = 0;
     for (Group& group : groups_) {
         group.firstRow = laidOut;
         laidOut += group.rowCount;
     }
     rows_.resize(laidOut);
-    std::vector<std::uint32_t> filled(groups_.size(), 0);
+    std::pmr::vector<std::uint32_t> filled(groups_.size(), 0, groups_.get_allocator());
     for (std::size_t row = 0; row < groupOfRow.size(); ++row) {
         const std::uint32_t group = groupOfRow[row];
         if (group != kNoGroup) rows_[groups_[group].firstRow + filled[group]++] = rowEntities[row];

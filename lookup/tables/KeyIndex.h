@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,10 +29,13 @@ class KeyIndex {
 public:
     using Row = const Entity*;
 
-    KeyIndex() = default;
+    // An index of no rows, in memory.
+    explicit KeyIndex(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
     // Every row of table keyed by its cell in keyColumn (a row whose key is
-    // NULL is in no group), held as rowEntities gives it, one per row.
-    KeyIndex(const TableData& table, std::size_t keyColumn, const std::vector<Row>& rowEntities);
+    // NULL is in no group), held as rowEntities gives it, one per row; the
+    // index and what it takes to build it are in memory.
+    KeyIndex(const TableData& table, std::size_t keyColumn, std::span<const Row> rowEntities,
+             std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
     // The rows whose key equals key; empty when there is none.
     std::span<const Row> Find(std::string_view key) const;
@@ -76,14 +80,14 @@ private:
         return (filter_[bit / 64] >> (bit % 64)) & 1u;
     }
     std::uint32_t GroupOf(std::string_view key);
-    void LayOutRows(const std::vector<Row>& rowEntities, const std::vector<std::uint32_t>& groupOfRow);
+    void LayOutRows(std::span<const Row> rowEntities, std::span<const std::uint32_t> groupOfRow);
 
-    std::string keyText_;  // every key, one after the other
-    std::vector<Group> groups_;
-    std::vector<Row> rows_;
-    std::vector<Slot> slots_{8, Slot{0, 0}};
+    std::pmr::string keyText_;  // every key, one after the other
+    std::pmr::vector<Group> groups_;
+    std::pmr::vector<Row> rows_;
+    std::pmr::vector<Slot> slots_;
     std::size_t slotMask_ = 7;
-    std::vector<std::uint64_t> filter_{0};
+    std::pmr::vector<std::uint64_t> filter_;
     std::size_t filterMask_ = 63;
     std::size_t longestKey_ = 0;
     std::uint64_t keyLengths_ = 0;  // LengthBit of every key

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "HugePageArena.h"
 #include "KeyIndex.h"
 #include "TableData.h"
 
@@ -32,8 +35,16 @@ public:
     // present) from the loaded tables, and Exact (call, cid) when present;
     // table and column names ignore letter case and the first of a name
     // counts. Throws DatabaseError naming the table, or the table and the
-    // column, that is missing.
-    static LookupTables FromLoaded(const std::vector<TableData>& tables);
+    // column, that is missing. The indexes are built in memory, which they
+    // share, and which the tables may share with the load.
+    static LookupTables FromLoaded(
+        const std::vector<TableData>& tables,
+        std::shared_ptr<std::pmr::memory_resource> memory = std::make_shared<HugePageArena>());
+
+    // Moved only into place, never assigned: the indexes assigned would be
+    // copied into the memory that this one held, and which it gives up.
+    LookupTables(LookupTables&&) = default;
+    LookupTables& operator=(LookupTables&&) = delete;
 
     // The Alias rows whose pfx is prefix.
     std::span<const Row> AliasRows(std::string_view prefix) const { return aliases_.Find(prefix); }
@@ -47,8 +58,10 @@ public:
     std::size_t CountryRowCount() const { return countryRowCount_; }
 
 private:
-    LookupTables() = default;
+    explicit LookupTables(std::shared_ptr<std::pmr::memory_resource> memory);
 
+    // First, so that it goes after the indexes in it.
+    std::shared_ptr<std::pmr::memory_resource> memory_;
     // Entities in C_List order; the rows point into it, so it is never
     // resized once the indexes are built.
     std::vector<Entity> entities_;

@@ -25,7 +25,7 @@ std::vector<std::string> ManyKeys(std::size_t count) {
 }
 
 // A one-column table of keys, its cells viewing keys.
-TableData KeyTable(const std::vector<Cell>& keys) { return TableData{"T", {"key"}, keys}; }
+TableData KeyTable(const std::vector<Cell>& keys) { return TableData{"T", {"key"}, {keys.begin(), keys.end()}}; }
 
 KeyIndex IndexOf(const std::vector<std::string>& keys, const Entity* entity) {
     const std::vector<Cell> cells(keys.begin(), keys.end());
@@ -74,7 +74,8 @@ TEST(KeyIndex, RowsOfOneKeyKeepTableOrderAndNullKeysAreInNoGroup) {
     const Entity second{"2", ""};
     const std::string upper = "DL";
     const std::string lower = "dl";
-    const KeyIndex index(KeyTable({upper, std::nullopt, lower, upper}), 0, {&first, &first, nullptr, &second});
+    const std::vector<KeyIndex::Row> rowEntities{&first, &first, nullptr, &second};
+    const KeyIndex index(KeyTable({upper, std::nullopt, lower, upper}), 0, rowEntities);
     const auto rows = index.Find("Dl");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], &first);
