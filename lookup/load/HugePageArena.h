@@ -2,40 +2,34 @@
 
 #include <cstddef>
 #include <memory_resource>
-#include <vector>
 
 namespace kestrane::lookup {
 
 // Memory for the lookup load and the tables built from it, handed out front
-// to back from large chunks that start on a 2 MiB boundary and that the
+// to back from one mapping that starts on a 2 MiB boundary and that the
 // kernel is asked to back with transparent huge pages: fresh memory then
 // costs one fault per 2 MiB instead of one per 4 KiB page, which is most of
 // the time it takes to open the lookup database. Only the pages written are
-// ever backed, so a chunk reserves far more address space than it uses.
-// Nothing is given back before the arena goes; then all of it is.
-// A chunk that cannot be mapped comes from ordinary memory instead.
+// ever backed, so the mapping reserves far more address space than it uses.
+// Nothing is given back before the arena goes; then all of it is. Beyond
+// the mapping (a database far larger than usual), or when it cannot be
+// made, the memory comes from the heap.
 class HugePageArena final : public std::pmr::memory_resource {
 public:
-    HugePageArena() = default;
+    static constexpr std::size_t kMappedBytes = std::size_t{16} << 20;
+
+    HugePageArena();
+    ~HugePageArena() override;
     HugePageArena(const HugePageArena&) = delete;
     HugePageArena& operator=(const HugePageArena&) = delete;
-    ~HugePageArena() override;
 
 private:
-    struct Chunk {
-        void* start;
-        std::size_t bytes;
-        bool mapped;  // else from operator new
-    };
-
-    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override { return memory_.allocate(bytes, alignment); }
     void do_deallocate(void*, std::size_t, std::size_t) override {}
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
-    void AddChunk(std::size_t bytes);
 
-    std::vector<Chunk> chunks_;
-    void* unused_ = nullptr;  // where the newest chunk's unused rest starts
-    std::size_t unusedBytes_ = 0;
+    void* mapping_;  // kMappedBytes, or nullptr when they could not be mapped
+    std::pmr::monotonic_buffer_resource memory_;
 };
 
 }  // namespace kestrane::lookup

@@ -42,17 +42,18 @@ TEST(HugePageArena, HandsOutMemoryFrontToBackAlignedAsAskedFromAHugePageBoundary
     }
 }
 
-TEST(HugePageArena, ARequestTooLargeForTheRestOfAChunkGetsAChunkOfItsOwn) {
+TEST(HugePageArena, MemoryBeyondItsMappingComesFromTheHeap) {
     HugePageArena arena;
-    const std::size_t large = std::size_t{40} << 20;  // more than a chunk holds
     char* const first = static_cast<char*>(arena.allocate(16));
+    const std::size_t large = HugePageArena::kMappedBytes;  // more than the rest of the mapping
     char* const whole = static_cast<char*>(arena.allocate(large));
-    EXPECT_EQ(Address(whole) % kHugePage, 0u);
     whole[0] = 1;
     whole[large - 1] = 1;
+    const bool inMapping = Address(whole) >= Address(first) && Address(whole) < Address(first) + large;
+    EXPECT_FALSE(inMapping);
     char* const next = static_cast<char*>(arena.allocate(16));
-    EXPECT_EQ(next, whole + large);
-    EXPECT_NE(first, next);
+    next[15] = 1;
+    EXPECT_NE(next, first);
 }
 
 // The size of this process's address space, from /proc/self/status.
@@ -64,19 +65,19 @@ rlim_t AddressSpaceInUse() {
     return 0;
 }
 
-TEST(HugePageArena, ServesFromOrdinaryMemoryWhenAChunkCannotBeMapped) {
+TEST(HugePageArena, ServesFromTheHeapWhenItsMappingCannotBeMade) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer needs address space beyond any tight limit";
 #endif
-    // In a child process, whose address space is limited so that a chunk's
-    // mapping (a huge page longer than the chunk) is refused while ordinary
-    // memory of the chunk's size is not.
+    // In a child process, whose address space is limited so that the arena's
+    // mapping (kMappedBytes and one huge page more, cut down afterwards) is
+    // refused while a mebibyte of ordinary memory is not.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const rlim_t chunk = rlim_t{16} << 20;
-        const rlimit limit{AddressSpaceInUse() + chunk + (rlim_t{1} << 20), RLIM_INFINITY};
-        if (limit.rlim_cur == chunk + (rlim_t{1} << 20) || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
+        const rlim_t mapped = HugePageArena::kMappedBytes;
+        const rlimit limit{AddressSpaceInUse() + mapped + (rlim_t{1} << 20), RLIM_INFINITY};
+        if (limit.rlim_cur == mapped + (rlim_t{1} << 20) || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
         HugePageArena arena;
         char* const at = static_cast<char*>(arena.allocate(1 << 20));
         std::memset(at, 0x5A, 1 << 20);
