@@ -69,6 +69,34 @@ TEST(KeyIndex, LongestPrefixOfALongTextFindsALongKey) {
     EXPECT_EQ(index.LongestPrefixOf(std::string(69, 'L') + "X").length, 1u);
 }
 
+// A key is found whole, ASCII letters ignoring their case and every other
+// byte as it is (a Latin-1 letter's case counts), the empty key included.
+TEST(KeyIndex, KeysAreFoundWholeIgnoringTheCaseOfAsciiLettersOnly) {
+    const std::vector<std::string> keys = {"ABCDEFG", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHJ", "\xE9t\xE9", ""};
+    const std::vector<Entity> entities(keys.size());
+    std::vector<KeyIndex::Row> rowEntities;
+    for (const Entity& entity : entities) rowEntities.push_back(&entity);
+    const std::vector<Cell> cells(keys.begin(), keys.end());
+    const KeyIndex index(KeyTable(cells), 0, rowEntities);
+    const struct {
+        const char* text;
+        int key;  // its index in keys, -1 for none
+    } cases[] = {{"abcdefg", 0}, {"abcdefgh", 1}, {"abcdefghi", 2}, {"ABCDEFGHj", 3}, {"\xE9T\xE9", 4}, {"", 5},
+                 {"ABCDEFGX", -1}, {"ABCDEFGHK", -1}, {"\xC9T\xC9", -1}, {"ABCDEFGHI ", -1}};
+    for (const auto& probe : cases) {
+        const auto rows = index.Find(probe.text);
+        if (probe.key < 0) {
+            EXPECT_TRUE(rows.empty()) << probe.text;
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 1u) << probe.text;
+        EXPECT_EQ(rows[0], &entities[static_cast<std::size_t>(probe.key)]) << probe.text;
+    }
+    EXPECT_EQ(index.LongestPrefixOf("abcdefghij").length, 9u);
+    EXPECT_EQ(index.LongestPrefixOf("abcdefgh/P").length, 8u);
+    EXPECT_EQ(index.LongestPrefixOf("ABCDEFGX").length, 7u);
+}
+
 TEST(KeyIndex, RowsOfOneKeyKeepTableOrderAndNullKeysAreInNoGroup) {
     const Entity first{"1", ""};
     const Entity second{"2", ""};
