@@ -23,29 +23,33 @@ RunSummary Conversion::Start(const RunChoices& choices) {
     if (kind == SourceKind::None) return {};
 
     const StateTable* loadedStates = states_ && states_->StatesLoaded() ? states_ : nullptr;
-    RecordSink sink(choices, {resolver_, observer_, problems_, loadedStates, supportAddress_, writeMode_});
+    RunOutput output(choices, problems_, observer_, supportAddress_, writeMode_);
+    // A batch run converts parts of its source on a second thread; the
+    // window hands every record to the system at once, on one thread.
+    const bool twoThreads = writeMode_ == WriteMode::Buffered && resolver_.AnswersFromManyThreads();
+    RecordSink sink(choices, resolver_, loadedStates, output, twoThreads);
     try {
         RefuseOwnFilesAsSourceOrOutput(choices, startDir_);
         if (kind == SourceKind::FixedRecord) {
-            ConvertFixedLog(sink);
+            ConvertFixedLog(sink, output);
         } else {
-            ConvertTextLog(sink);
+            ConvertTextLog(sink, output);
         }
-        const std::int32_t problems = FinishRun(sink);
-        return {kind, sink.RecordsWritten(), problems};
+        const std::int32_t problems = FinishRun(output);
+        return {kind, output.RecordsWritten(), problems};
     } catch (const RunInterrupted&) {
-        sink.DiscardOutput();
-        AbandonRun(sink);
+        output.DiscardOutput();
+        AbandonRun(output);
         throw;
     } catch (...) {
-        AbandonRun(sink);
+        AbandonRun(output);
         throw;
     }
 }
 
-std::int32_t Conversion::FinishRun(RecordSink& sink) {
+std::int32_t Conversion::FinishRun(RunOutput& output) {
     problems_.Close();
-    sink.CloseOutput();
+    output.CloseOutput();
     resolver_.CloseLookup();
 
     const std::int32_t problems = problems_.ProblemCount();
@@ -58,8 +62,8 @@ std::int32_t Conversion::FinishRun(RecordSink& sink) {
     return problems;
 }
 
-void Conversion::AbandonRun(RecordSink& sink) noexcept {
-    sink.AbandonOutput();
+void Conversion::AbandonRun(RunOutput& output) noexcept {
+    output.AbandonOutput();
     problems_.Abandon();
     try {
         resolver_.CloseLookup();

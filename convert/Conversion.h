@@ -6,7 +6,7 @@
 #include "CountryResolver.h"
 #include "OutputFile.h"
 #include "ProblemLog.h"
-#include "RecordSink.h"
+#include "RunOutput.h"
 #include "RunChoices.h"
 #include "RunObserver.h"
 #include "SourceKind.h"
@@ -42,8 +42,8 @@ public:
 
 private:
     // Closes the problem file, the output and the lookup, then reports.
-    std::int32_t FinishRun(RecordSink& sink);
-    void AbandonRun(RecordSink& sink) noexcept;
+    std::int32_t FinishRun(RunOutput& output);
+    void AbandonRun(RunOutput& output) noexcept;
 
     std::string startDir_;
     std::string supportAddress_;

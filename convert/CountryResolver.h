@@ -19,6 +19,9 @@ public:
     // Ends the lookup connection; called once at the end of every run, also
     // when nothing is open.
     virtual void CloseLookup() = 0;
+    // True when LookupDxcc may be called from several threads at once, as
+    // long as the lookup is not closed meanwhile.
+    virtual bool AnswersFromManyThreads() const { return false; }
 };
 
 }  // namespace kestrane

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "ByteText.h"
 #include "Frequency.h"
 #include "MonthDay.h"
+#include "PartedConversion.h"
 #include "QsoTime.h"
 
 namespace kestrane {
@@ -144,7 +146,13 @@ private:
     std::size_t length_ = 0;
 };
 
-void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recordNumber) {
+// Converts the records of a .DAT log one by one.
+class FixedRecordConverter : public UnitConverter {
+public:
+    void Convert(RecordSink& sink, std::string_view record, std::uint64_t recordNumber) override;
+};
+
+void FixedRecordConverter::Convert(RecordSink& sink, std::string_view source, std::uint64_t recordNumber) {
     const std::optional<std::string> qsoDate =
         QsoDateFromGroups(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
     const std::optional<std::string> timeOn = qsoDate ? AdifTimeValue(Field(source, kTimeOn)) : std::nullopt;
@@ -168,23 +176,26 @@ void ConvertRecord(RecordSink& sink, std::string_view source, std::int32_t recor
 
 }  // namespace
 
-void ConvertFixedLog(RecordSink& sink) {
+void ConvertFixedLog(RecordSink& sink, RunOutput& output) {
     const RunChoices& choices = sink.Choices();
     SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::Exclusive);
     // As the .TXT reader does, and only once the source is open: an old
     // output, or a link in its place, goes before a file of this run's own
     // is made.
-    sink.StartOutput("1.0");
+    output.StartOutput("1.0");
 
     BufferedSource records(source);
     records.Next(kFileHeaderSize);
-    std::int32_t recordNumber = 0;
-    // Records run to the end of the stream, not to a size taken first:
-    // a pipe has no size, and for a file the two agree.
-    for (std::string_view record = records.Next(kRecordSize); !record.empty(); record = records.Next(kRecordSize)) {
-        ++recordNumber;
-        ConvertRecord(sink, record, recordNumber);
-    }
+    PartedConversion conversion(sink, source, [] { return std::make_unique<FixedRecordConverter>(); });
+    conversion.Run([&] {
+        // Records run to the end of the stream, not to a size taken first:
+        // a pipe has no size, and for a file the two agree.
+        std::uint64_t recordNumber = 0;
+        for (std::string_view record = records.Next(kRecordSize); !record.empty();
+             record = records.Next(kRecordSize)) {
+            conversion.Add(record, ++recordNumber);
+        }
+    });
 }
 
 }  // namespace kestrane

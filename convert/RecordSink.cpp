@@ -1,12 +1,10 @@
 #include "RecordSink.h"
 
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "AdifText.h"
 #include "SourceKind.h"
-#include "StopRequest.h"
 
 namespace kestrane {
 namespace {
@@ -24,8 +22,9 @@ SourceEncoding EncodingOf(const std::string& sourcePath) {
 
 }  // namespace
 
-RecordSink::RecordSink(const RunChoices& choices, const RunServices& services)
-    : choices_(choices), services_(services) {
+RecordSink::RecordSink(const RunChoices& choices, CountryResolver& resolver, const StateTable* states,
+                       RecordTarget& target, bool twoThreads)
+    : choices_(&choices), resolver_(&resolver), states_(states), target_(&target), twoThreads_(twoThreads) {
     // The operator's call is typed by the user, not read from the source,
     // and the DXCC number comes from the lookup.
     if (choices.charset != OutputCharset::AsIs) {
@@ -34,20 +33,15 @@ RecordSink::RecordSink(const RunChoices& choices, const RunServices& services)
     }
 }
 
-void RecordSink::StartOutput(std::string_view version) {
-    if (!choices_.outputToStandardOutput) RemoveFileIfPresent(choices_.outputPath);
-    Output().Write(AdifHeader(version, services_.supportAddress));
-}
-
 ByteBuffer& RecordSink::BeginRecord() {
-    ByteBuffer& record = Output().StartRecord();
-    AppendField(record, kStationCallTag, choices_.operatorCall);
+    ByteBuffer& record = target_->StartRecord();
+    AppendField(record, kStationCallTag, choices_->operatorCall);
     return record;
 }
 
 DxccLookup RecordSink::LookupDxcc(std::string_view call) {
     call_.assign(call);
-    return services_.resolver.LookupDxcc(call_);
+    return resolver_->LookupDxcc(call_);
 }
 
 void RecordSink::AppendDxcc(ByteBuffer& record, const DxccLookup& found) {
@@ -60,44 +54,16 @@ void RecordSink::AppendDxcc(ByteBuffer& record, const DxccLookup& found) {
 }
 
 void RecordSink::WriteRecord(ByteBuffer& record) {
-    ThrowIfStopRequested();
     if (recoder_) RecodeRecord(record);
     record.Append(kRecordEnd);
-    Output().EndRecord();
-    ++recordsWritten_;
-    services_.observer.RecordWritten(recordsWritten_);
+    target_->EndRecord();
 }
 
 void RecordSink::RecodeRecord(ByteBuffer& record) {
-    const std::size_t start = Output().RecordStart();
+    const std::size_t start = target_->RecordStart();
     const std::string& text = recoder_->Recode(record.View().substr(start));
     record.Truncate(start);
     record.Append(text);
-}
-
-void RecordSink::LogProblem(std::string_view text) {
-    ThrowIfStopRequested();
-    services_.problems.LogProblem(text);
-}
-
-OutputFile& RecordSink::Output() {
-    if (!output_) {
-        SystemFile file = choices_.outputToStandardOutput ? SystemFile::StandardOutput()
-                                                          : SystemFile::CreateOrEmptyLocked(choices_.outputPath);
-        output_.emplace(std::move(file), services_.writeMode);
-        if (!choices_.outputToStandardOutput) services_.observer.OutputCreated(choices_.outputPath);
-    }
-    return *output_;
-}
-
-void RecordSink::DiscardOutput() noexcept {
-    if (!output_) return;
-    if (choices_.outputToStandardOutput) {
-        output_->DropAndClose();
-    } else {
-        output_->RemoveAndClose();
-    }
-    output_.reset();
 }
 
 }  // namespace kestrane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "ConversionError.h"
 #include "Frequency.h"
 #include "MonthDay.h"
+#include "PartedConversion.h"
 #include "QsoTime.h"
 #include "TextLineReader.h"
 
@@ -132,9 +135,39 @@ void ConvertLine(RecordSink& sink, const RunChoices& choices, const ColumnList& 
     sink.WriteRecord(record);
 }
 
+// Converts the lines of a .TXT log one by one; each thread of a run has
+// one, with the columns and texts it reuses from line to line.
+class TextLineConverter : public UnitConverter {
+public:
+    TextLineConverter(const RunChoices& choices, bool statesLoaded)
+        : choices_(choices), needed_(ColumnsNeeded(choices.layout, statesLoaded)) {}
+
+    // length: the whole line's, of which line holds at most the first
+    // TextLineReader::kMaxLineBytes.
+    void Convert(RecordSink& sink, std::string_view line, std::uint64_t length) override {
+        if (length > line.size()) {
+            sink.LogProblem(OverlongLineProblem(line, length));
+            return;
+        }
+        columns_.Split(line);
+        if (const std::optional<ContactStart> start = CheckContact(columns_, needed_, *choices_.dateOrder)) {
+            ConvertLine(sink, choices_, columns_, *start, scratch_);
+        } else {
+            sink.LogProblem(problem_.assign("Bad input record : ").append(line));
+        }
+    }
+
+private:
+    const RunChoices& choices_;
+    std::size_t needed_;
+    ColumnList columns_;
+    std::string scratch_;
+    std::string problem_;
+};
+
 }  // namespace
 
-void ConvertTextLog(RecordSink& sink) {
+void ConvertTextLog(RecordSink& sink, RunOutput& output) {
     const RunChoices& choices = sink.Choices();
     if (!choices.dateOrder) {
         throw ConversionError("Choose the date order of the .TXT log before converting it");
@@ -142,26 +175,17 @@ void ConvertTextLog(RecordSink& sink) {
     // The source opens before the old output goes, so a missing source
     // leaves the previous output in place.
     SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::None);
-    sink.StartOutput("2.0");
+    output.StartOutput("2.0");
 
     TextLineReader lines(source);
-    ColumnList columns;
-    const std::size_t needed = ColumnsNeeded(choices.layout, sink.States() != nullptr);
-    std::string scratch;
-    std::string problem;
-    do {
-        const SourceLine line = lines.ReadLine();
-        if (line.TooLong()) {
-            sink.LogProblem(OverlongLineProblem(line.text, line.length));
-            continue;
-        }
-        columns.Split(line.text);
-        if (const std::optional<ContactStart> start = CheckContact(columns, needed, *choices.dateOrder)) {
-            ConvertLine(sink, choices, columns, *start, scratch);
-        } else {
-            sink.LogProblem(problem.assign("Bad input record : ").append(line.text));
-        }
-    } while (!lines.AtEnd());
+    const bool statesLoaded = sink.States() != nullptr;
+    PartedConversion conversion(sink, source, [&] { return std::make_unique<TextLineConverter>(choices, statesLoaded); });
+    conversion.Run([&] {
+        do {
+            const SourceLine line = lines.ReadLine();
+            conversion.Add(line.text, line.length);
+        } while (!lines.AtEnd());
+    });
 }
 
 }  // namespace kestrane

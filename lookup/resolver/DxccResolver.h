@@ -36,6 +36,9 @@ public:
 
     DxccLookup LookupDxcc(const std::string& call) override;
     void CloseLookup() override { connection_.CloseLookup(); }
+    // Open tables are only read; a closed lookup is opened by the first
+    // call that needs it, which only one thread may make.
+    bool AnswersFromManyThreads() const override { return connection_.IsOpen(); }
 
     // The whole answer, the entity's name included; valid until the
     // connection is opened again or closed.
