@@ -1,5 +1,6 @@
 #include "PartedConversion.h"
 
+#include <system_error>
 #include <utility>
 
 #include "StopRequest.h"
@@ -50,8 +51,9 @@ void PartedConversion::Add(std::string_view unit, std::uint64_t extra) {
     part.unitEnds.push_back({part.units.Size(), extra});
     if (part.units.Size() >= kPartBytes || part.unitEnds.size() >= kPartUnits) {
         QueueFilledPart();
-        // More of the source follows: a second thread pays for itself now.
-        if (!helper_.joinable()) StartHelper();
+        // The source fills more than a part: a second thread pays for
+        // itself from here on.
+        if (filling_ == 1) StartHelper();
         FreeSlotFor(filling_);
     }
 }
@@ -138,9 +140,14 @@ void PartedConversion::StartHelper() {
     // The stop signals are held back in the second thread for good, so
     // that they always reach this one, which may wait on a pipe for them.
     const StopSignalsHeld held;
-    helper_ = std::jthread(
-        [this](const std::stop_token& stop, const std::unique_ptr<Worker>& own) { HelperLoop(stop, *own); },
-        std::move(worker));
+    try {
+        helper_ = std::jthread(
+            [this](const std::stop_token& stop, const std::unique_ptr<Worker>& own) { HelperLoop(stop, *own); },
+            std::move(worker));
+    } catch (const std::system_error&) {
+        // No thread to be had (a limit on threads, say): this thread
+        // converts every part, as it does any part that waits.
+    }
 }
 
 void PartedConversion::HelperLoop(const std::stop_token& stop, Worker& worker) {
