@@ -69,6 +69,21 @@ TEST(KeyIndex, LongestPrefixOfALongTextFindsALongKey) {
     EXPECT_EQ(index.LongestPrefixOf(std::string(69, 'L') + "X").length, 1u);
 }
 
+// The search asks only for lengths that keys starting as the text does
+// have: letter case, lengths of 15 and more and pairs of bytes that share a
+// place in that table must not hide a key.
+TEST(KeyIndex, LongestPrefixOfSeesKeysOfEveryLengthAndStart) {
+    const std::vector<std::string> keys = {"dl", "Dl2", "DL1ABCDEFGHIJKLMNOP", "DL1ABCDEFGHIJKLMNO", "\xE9t\xE9x", ")T"};
+    const KeyIndex index = IndexOf(keys, nullptr);
+    const struct {
+        const char* text;
+        std::size_t length;
+    } cases[] = {{"dL1abcdefghijklmnopq", 19}, {"DL1ABCDEFGHIJKLMNOx", 18}, {"DL1ABCDEFGHIJKLMN", 2},
+                 {"dl2x", 3},                  {"\xE9T\xE9Xy", 4},         {")tz", 2},
+                 {"\xE9Tz", 0},                {"D", 0}};
+    for (const auto& probe : cases) EXPECT_EQ(index.LongestPrefixOf(probe.text).length, probe.length) << probe.text;
+}
+
 // A key is found whole, ASCII letters ignoring their case and every other
 // byte as it is (a Latin-1 letter's case counts), the empty key included.
 TEST(KeyIndex, KeysAreFoundWholeIgnoringTheCaseOfAsciiLettersOnly) {
