@@ -14,6 +14,11 @@ namespace {
 // it. The unit count bounds a part of empty lines.
 constexpr std::size_t kPartBytes = 64 * 1024;
 constexpr std::size_t kPartUnits = 4096;
+// Room that a part's units and records get at once: a buffer that grew in
+// steps would touch fresh memory at every step, and this machine's page
+// faults cost more than the copies. Pages never written cost nothing.
+constexpr std::size_t kUnitRoom = 2 * kPartBytes;
+constexpr std::size_t kRecordRoom = 8 * kPartBytes;
 
 }  // namespace
 
@@ -47,6 +52,7 @@ void PartedConversion::Add(std::string_view unit, std::uint64_t extra) {
         return;
     }
     Part& part = PartAt(filling_);
+    if (part.units.Capacity() == 0) part.units.Reserve(kUnitRoom);
     part.units.Append(unit);
     part.unitEnds.push_back({part.units.Size(), extra});
     if (part.units.Size() >= kPartBytes || part.unitEnds.size() >= kPartUnits) {
@@ -116,7 +122,7 @@ PartedConversion::Part* PartedConversion::OldestQueued() {
 }
 
 void PartedConversion::ConvertPart(Part& part, Worker& worker) {
-    part.batch.Clear();
+    part.batch.Clear(kRecordRoom);
     part.failure = nullptr;
     worker.sink.SetTarget(part.batch);
     std::size_t start = 0;

@@ -2,8 +2,9 @@
 
 namespace kestrane {
 
-void RecordBatch::Clear() {
+void RecordBatch::Clear(std::size_t recordRoom) {
     records_.Truncate(0);
+    records_.Reserve(recordRoom);
     ended_ = 0;
     problems_.Truncate(0);
     entries_.clear();

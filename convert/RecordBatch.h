@@ -12,8 +12,9 @@ namespace kestrane {
 // and kept in their order, until the run hands them to its files.
 class RecordBatch : public RecordTarget {
 public:
-    // Empties the batch and keeps its memory for the next part.
-    void Clear();
+    // Empties the batch and keeps its memory for the next part, with room
+    // for recordRoom bytes of records at least.
+    void Clear(std::size_t recordRoom);
 
     ByteBuffer& StartRecord() override;
     std::size_t RecordStart() const override { return ended_; }
