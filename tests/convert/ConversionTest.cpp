@@ -320,26 +320,6 @@ TEST_F(ConversionTest, UncreatableProblemFileStopsTheRunAfterTheRecordsBefore) {
     EXPECT_EQ(resolver.closeCount, 2);
 }
 
-// Limits the size of files this process may write, like a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(ConversionTest, FailedWriteStopsTheRunInsteadOfLosingRecords) {
     std::string source;
     for (int i = 0; i < 50; ++i) source += kLine;

@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 
 #include <csignal>
 #include <functional>
@@ -185,26 +184,6 @@ std::string BigFixedLog(int records) {
     }
     return log;
 }
-
-// Limits the size of files this process may write, like a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // Asks the run to stop once it has written a given number of records.
 class StoppingObserver : public RecordingObserver {
