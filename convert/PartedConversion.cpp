@@ -78,8 +78,8 @@ void PartedConversion::FreeSlotFor(std::uint64_t sequence) {
     Part& part = PartAt(sequence);
     part.units.Truncate(0);
     part.unitEnds.clear();
-    part.sequence = sequence;
     const std::lock_guard lock(mutex_);
+    part.sequence = sequence;
     part.state = PartState::Filling;
 }
 
