@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 class FixedAnswer : public kestrane::CountryResolver {
 public:
-    kestrane::DxccLookup LookupDxcc(const std::string&) override { return {"291", ""}; }
+    kestrane::DxccLookup LookupDxcc(std::string_view) override { return {"291", ""}; }
     void CloseLookup() override {}
 };
 
@@ -112,6 +112,7 @@ void Report(const Bench& bench, const char* name, const std::string& source, con
     FixedAnswer resolver;
     SilentObserver observer;
     choices.sourcePath = source;
+    choices.sourceKind = kestrane::ClassifySource(choices.sourcePath);
     choices.outputPath = output;
     const std::string floorOutput = output + ".floor";
     using kestrane::WriteMode;

@@ -167,7 +167,7 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal, bool outputClosed
 // The kind of the source and, for a .TXT log, the date order and layout; an
 // exit code other than kExitOk when the command line does not say enough.
 int ConvertCommand::CompleteChoices(RunChoices& choices, std::ostream& err) const {
-    const SourceKind kind = ClassifySource(source_);
+    const SourceKind kind = choices.sourceKind = ClassifySource(source_);
     if (kind == SourceKind::None) {
         err << "convert: " << source_ << ": the source must be a .DAT or a .TXT log\n";
         return kExitUsage;

@@ -20,7 +20,6 @@
 #include "JetWriter.h"
 #include "LookupDatabaseContent.h"
 #include "LookupSchema.h"
-#include "ReadToEnd.h"
 #include "StopSignals.h"
 #include "SystemFile.h"
 
@@ -75,14 +74,6 @@ private:
     StopSignalHandling handling_;
 };
 
-std::string ReadWholeFile(const std::string& path) {
-    // Refuses a device or a folder with a message of its own; a pipe is read.
-    SystemFile file = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
-    std::optional<std::string> text = ReadToEnd(file, kMaxCountryFileBytes);
-    if (!text) throw std::runtime_error("it is larger than 16 MiB, far too large for a country file");
-    return std::move(*text);
-}
-
 // kind is what the text is (a prefix, an exact call); outcome, what became
 // of its rows.
 void ReportConflict(std::ostream& err, std::string_view kind, const countryfile::PrefixConflict& conflict,
@@ -125,7 +116,10 @@ int RefuseOutput(const std::string& countryFile, const std::string& outputPath, 
 countryfile::LookupDatabaseContent ReadContent(const std::string& countryFile, std::ostream& err) {
     countryfile::LookupDatabaseContent content;
     try {
-        content = countryfile::BuildLookupDatabaseContent(countryfile::ParseCountryFile(ReadWholeFile(countryFile)));
+        // Refuses a device or a folder with a message of its own; a pipe is read.
+        std::string text = ReadWholeFile(SystemFile::OpenForReading(countryFile, SystemFile::ReadLock::None),
+                                         kMaxCountryFileBytes, "it is larger than 16 MiB, far too large for a country file");
+        content = countryfile::BuildLookupDatabaseContent(countryfile::ParseCountryFile(text));
     } catch (const ConversionError& error) {
         // Its message names the file already.
         throw std::runtime_error("cannot read the country file: " + std::string(error.what()));

@@ -19,37 +19,33 @@ Conversion::Conversion(std::string startDir, CountryResolver& resolver, RunObser
       problems_(startDir_, writeMode) {}
 
 RunSummary Conversion::Start(const RunChoices& choices) {
-    const SourceKind kind = ClassifySource(choices.sourcePath);
+    const SourceKind kind = choices.sourceKind;
     if (kind == SourceKind::None) return {};
 
     const StateTable* loadedStates = states_ && states_->StatesLoaded() ? states_ : nullptr;
-    RunOutput output(choices, problems_, observer_, supportAddress_, writeMode_);
-    // A batch run converts parts of its source on a second thread; the
-    // window hands every record to the system at once, on one thread.
-    const bool twoThreads = writeMode_ == WriteMode::Buffered && resolver_.AnswersFromManyThreads();
-    RecordSink sink(choices, resolver_, loadedStates, output, twoThreads);
+    RunWriter writer(choices, problems_, observer_, supportAddress_, writeMode_);
     try {
         RefuseOwnFilesAsSourceOrOutput(choices, startDir_);
         if (kind == SourceKind::FixedRecord) {
-            ConvertFixedLog(sink, output);
+            ConvertFixedLog(writer, resolver_);
         } else {
-            ConvertTextLog(sink, output);
+            ConvertTextLog(writer, resolver_, loadedStates);
         }
-        const std::int32_t problems = FinishRun(output);
-        return {kind, output.RecordsWritten(), problems};
+        const std::int32_t problems = FinishRun(writer);
+        return {kind, writer.RecordsWritten(), problems};
     } catch (const RunInterrupted&) {
-        output.DiscardOutput();
-        AbandonRun(output);
+        writer.DiscardOutput();
+        AbandonRun(writer);
         throw;
     } catch (...) {
-        AbandonRun(output);
+        AbandonRun(writer);
         throw;
     }
 }
 
-std::int32_t Conversion::FinishRun(RunOutput& output) {
+std::int32_t Conversion::FinishRun(RunWriter& writer) {
     problems_.Close();
-    output.CloseOutput();
+    writer.CloseOutput();
     resolver_.CloseLookup();
 
     const std::int32_t problems = problems_.ProblemCount();
@@ -62,8 +58,8 @@ std::int32_t Conversion::FinishRun(RunOutput& output) {
     return problems;
 }
 
-void Conversion::AbandonRun(RunOutput& output) noexcept {
-    output.AbandonOutput();
+void Conversion::AbandonRun(RunWriter& writer) noexcept {
+    writer.AbandonOutput();
     problems_.Abandon();
     try {
         resolver_.CloseLookup();

@@ -6,9 +6,9 @@
 #include "CountryResolver.h"
 #include "OutputFile.h"
 #include "ProblemLog.h"
-#include "RunOutput.h"
 #include "RunChoices.h"
 #include "RunObserver.h"
+#include "RunWriter.h"
 #include "SourceKind.h"
 #include "StateTable.h"
 
@@ -21,8 +21,8 @@ struct RunSummary {
 };
 
 // The converter that a program holds for its whole life, tied to one
-// start-up folder: it runs the reader that a source asks for into a record
-// sink made for that run, and ends every run the same way.
+// start-up folder: it runs the reader that a source asks for into a run
+// writer made for that run, and ends every run the same way.
 class Conversion {
 public:
     Conversion(std::string startDir, CountryResolver& resolver, RunObserver& observer, std::string supportAddress,
@@ -31,7 +31,7 @@ public:
     // The state table; runs take its step while it counts as loaded.
     void SetStateSource(const StateTable* states) { states_ = states; }
 
-    // Runs the reader that the source's name asks for, then closes the
+    // Runs the reader that choices.sourceKind names, then closes the
     // problem file, the output and the lookup and reports; kind None means
     // that nothing was done. An error stops the run, releases everything the
     // run held and leaves what was written so far; a stop request
@@ -42,8 +42,8 @@ public:
 
 private:
     // Closes the problem file, the output and the lookup, then reports.
-    std::int32_t FinishRun(RunOutput& output);
-    void AbandonRun(RunOutput& output) noexcept;
+    std::int32_t FinishRun(RunWriter& writer);
+    void AbandonRun(RunWriter& writer) noexcept;
 
     std::string startDir_;
     std::string supportAddress_;

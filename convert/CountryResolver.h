@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kestrane {
 
@@ -15,13 +16,10 @@ struct DxccLookup {
 class CountryResolver {
 public:
     virtual ~CountryResolver() = default;
-    virtual DxccLookup LookupDxcc(const std::string& call) = 0;
+    virtual DxccLookup LookupDxcc(std::string_view call) = 0;
     // Ends the lookup connection; called once at the end of every run, also
     // when nothing is open.
     virtual void CloseLookup() = 0;
-    // True when LookupDxcc may be called from several threads at once, as
-    // long as the lookup is not closed meanwhile.
-    virtual bool AnswersFromManyThreads() const { return false; }
 };
 
 }  // namespace kestrane

@@ -3,18 +3,15 @@
 #include <array>
 #include <cstring>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "AdifText.h"
 #include "AsciiLetters.h"
 #include "ByteText.h"
 #include "Frequency.h"
-#include "MonthDay.h"
-#include "PartedConversion.h"
+#include "QsoDate.h"
 #include "QsoTime.h"
 
 namespace kestrane {
@@ -97,8 +94,8 @@ std::string_view TextValue(std::string_view record, FieldSpan span) {
     return field.substr(first, end - first);
 }
 
-void AppendTextFields(ByteBuffer& record, std::string_view source, const auto& fields) {
-    for (const TextField& field : fields) AppendField(record, field.tag, TextValue(source, field.span));
+void WriteTextFields(RunWriter& writer, std::string_view source, const auto& fields) {
+    for (const TextField& field : fields) writer.Field(field.tag, TextValue(source, field.span));
 }
 
 // Serves the records out of large blocks of the source, so that a run
@@ -146,56 +143,44 @@ private:
     std::size_t length_ = 0;
 };
 
-// Converts the records of a .DAT log one by one.
-class FixedRecordConverter : public UnitConverter {
-public:
-    void Convert(RecordSink& sink, std::string_view record, std::uint64_t recordNumber) override;
-};
-
-void FixedRecordConverter::Convert(RecordSink& sink, std::string_view source, std::uint64_t recordNumber) {
+void ConvertRecord(RunWriter& writer, CountryResolver& resolver, std::string_view source, std::uint64_t recordNumber) {
     const std::optional<std::string> qsoDate =
         QsoDateFromGroups(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
     const std::optional<std::string> timeOn = qsoDate ? AdifTimeValue(Field(source, kTimeOn)) : std::nullopt;
     const std::string_view call = TextValue(source, kCall);
     if (!timeOn || call.empty()) {
-        sink.LogProblem("Bad input record : record " + std::to_string(recordNumber));
+        writer.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return;
     }
-    ByteBuffer& record = sink.BeginRecord();
-    record.Append("<qso_date:8>");
-    record.Append(*qsoDate);
-    AppendField(record, "<time_on:", *timeOn);
-    AppendField(record, "<call:", call);
-    sink.AppendDxcc(record, sink.LookupDxcc(call));
-    AppendTextFields(record, source, kFieldsBeforeFrequency);
-    AppendFrequencyField(record, TextValue(source, kFrequency));
-    AppendField(record, "<MODE:", FullMode(TextValue(source, kMode)));
-    AppendTextFields(record, source, kFieldsAfterMode);
-    sink.WriteRecord(record);
+    writer.BeginRecord();
+    writer.Field("<qso_date:", *qsoDate);
+    writer.Field("<time_on:", *timeOn);
+    writer.Field("<call:", call);
+    writer.AppendDxcc(resolver.LookupDxcc(call));
+    WriteTextFields(writer, source, kFieldsBeforeFrequency);
+    writer.Field("<FREQ:", FrequencyValue(TextValue(source, kFrequency)));
+    writer.Field("<MODE:", FullMode(TextValue(source, kMode)));
+    WriteTextFields(writer, source, kFieldsAfterMode);
+    writer.EndRecord();
 }
 
 }  // namespace
 
-void ConvertFixedLog(RecordSink& sink, RunOutput& output) {
-    const RunChoices& choices = sink.Choices();
-    SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::Exclusive);
+void ConvertFixedLog(RunWriter& writer, CountryResolver& resolver) {
+    SystemFile source = SystemFile::OpenForReading(writer.Choices().sourcePath, SystemFile::ReadLock::Exclusive);
     // As the .TXT reader does, and only once the source is open: an old
     // output, or a link in its place, goes before a file of this run's own
     // is made.
-    output.StartOutput("1.0");
+    writer.StartOutput("1.0");
 
     BufferedSource records(source);
     records.Next(kFileHeaderSize);
-    PartedConversion conversion(sink, source, [] { return std::make_unique<FixedRecordConverter>(); });
-    conversion.Run([&] {
-        // Records run to the end of the stream, not to a size taken first:
-        // a pipe has no size, and for a file the two agree.
-        std::uint64_t recordNumber = 0;
-        for (std::string_view record = records.Next(kRecordSize); !record.empty();
-             record = records.Next(kRecordSize)) {
-            conversion.Add(record, ++recordNumber);
-        }
-    });
+    // Records run to the end of the stream, not to a size taken first: a
+    // pipe has no size, and for a file the two agree.
+    std::uint64_t recordNumber = 0;
+    for (std::string_view record = records.Next(kRecordSize); !record.empty(); record = records.Next(kRecordSize)) {
+        ConvertRecord(writer, resolver, record, ++recordNumber);
+    }
 }
 
 }  // namespace kestrane

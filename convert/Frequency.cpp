@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "AdifText.h"
 #include "ByteText.h"
 
 namespace kestrane {
@@ -17,9 +16,10 @@ bool HasDecimalComma(std::string_view value) {
 
 }  // namespace
 
-void AppendFrequencyField(ByteBuffer& record, std::string_view value) {
-    AppendField(record, "<FREQ:", value);
-    if (HasDecimalComma(value)) record.Data()[record.Size() - value.size() + value.find(',')] = '.';
+std::string FrequencyValue(std::string_view logged) {
+    std::string value(logged);
+    if (HasDecimalComma(logged)) value[logged.find(',')] = '.';
+    return value;
 }
 
 }  // namespace kestrane

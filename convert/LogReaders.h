@@ -1,19 +1,23 @@
 #pragma once
 
-#include "RecordSink.h"
-#include "RunOutput.h"
+#include "CountryResolver.h"
+#include "RunWriter.h"
+#include "StateTable.h"
 
 namespace kestrane {
 
 // Converts a comma-separated .TXT log, one contact per line, in the layout
-// and date order of the choices. A line that cannot be read (no columns,
-// too few columns, a bad date column) becomes the problem line
-// "Bad input record : " + the line, and the run goes on.
-void ConvertTextLog(RecordSink& sink, RunOutput& output);
+// and date order of the writer's choices; states is the state table while
+// it counts as loaded, else nullptr. A line that cannot be read (too long,
+// too few columns, a date that is no calendar date, a time that is no time
+// of day, an empty call) becomes the problem line "Bad input record : " +
+// the line, and the run goes on.
+void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTable* states);
 
 // Converts a fixed-record .DAT log: a 261-byte file header, then 256-byte
-// records back to back. A record whose year is not a number becomes the
-// problem line "Bad input record : record N" and the run goes on.
-void ConvertFixedLog(RecordSink& sink, RunOutput& output);
+// records back to back. A record whose date is no calendar date, whose time
+// is no time of day or whose call is empty becomes the problem line
+// "Bad input record : record N" and the run goes on.
+void ConvertFixedLog(RunWriter& writer, CountryResolver& resolver);
 
 }  // namespace kestrane

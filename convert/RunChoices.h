@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "OutputCharset.h"
+#include "SourceKind.h"
 
 namespace kestrane {
 
@@ -35,6 +36,9 @@ struct RunChoices {
     // How the text values from the source and the state table are written;
     // the header, the operator's call and the problem file never change.
     OutputCharset charset = OutputCharset::AsIs;
+    // ClassifySource(sourcePath), worked out once by whoever fills the
+    // choices: it picks the reader, and the encoding a charset decodes.
+    SourceKind sourceKind = SourceKind::None;
 };
 
 }  // namespace kestrane

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "ConversionError.h"
+#include "ReadToEnd.h"
 #include "RegularFileOpening.h"
 #include "StopRequest.h"
 
@@ -156,19 +158,13 @@ bool SystemFile::RetryAfter(int error, short events) const {
 }
 
 std::size_t SystemFile::Read(char* buffer, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
+    for (;;) {
         // A regular file never keeps a read waiting: it is spared the wait.
         if (mayBlock_) WaitUntilReady(fd_.Get(), POLLIN);
-        const ssize_t got = ::read(fd_.Get(), buffer + done, size - done);
-        if (got == 0) break;
-        if (got < 0) {
-            if (RetryAfter(errno, POLLIN)) continue;
-            FailWithError("Cannot read file", path_, errno);
-        }
-        done += static_cast<std::size_t>(got);
+        const ssize_t got = ::read(fd_.Get(), buffer, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (!RetryAfter(errno, POLLIN)) FailWithError("Cannot read file", path_, errno);
     }
-    return done;
 }
 
 void SystemFile::Write(std::string_view bytes) {
@@ -197,6 +193,12 @@ void SystemFile::RemoveIfStillNamed() noexcept {
 void SystemFile::Close() {
     if (fd_.Get() < 0) return;
     if (::close(fd_.Release()) != 0) FailWithError("Cannot close file", path_, errno);
+}
+
+std::string ReadWholeFile(SystemFile file, std::size_t maxBytes, std::string_view tooLarge) {
+    std::optional<std::string> text = ReadToEnd(file, maxBytes);
+    if (!text) Fail("Cannot read file", file.Path(), tooLarge);
+    return std::move(*text);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

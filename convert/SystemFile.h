@@ -38,7 +38,9 @@ public:
     // "standard output" in messages; not locked.
     static SystemFile StandardOutput();
 
-    // Reads up to size bytes; fewer only at the end of the file.
+    // Reads up to size bytes in one request, so that a pipe hands over what
+    // has arrived before the reader waits for more: fewer bytes than asked
+    // for do not mean the end of the file, which only 0 does.
     std::size_t Read(char* buffer, std::size_t size);
     // Writes all bytes, normally in one request; a short or failed write
     // raises an error, so a lost record never goes unnoticed.
@@ -63,6 +65,11 @@ private:
     // Not a regular file: a read or write may wait on a pipe or a terminal.
     bool mayBlock_ = false;
 };
+
+// Everything file holds, read to its end. A file of more than maxBytes
+// raises a ConversionError that names it and says tooLarge, the reason:
+// what is far too large for its purpose would cost memory without limit.
+std::string ReadWholeFile(SystemFile file, std::size_t maxBytes, std::string_view tooLarge);
 
 // True when both paths name one file, however each is spelled (links,
 // "./", ".."), also when that file is yet to be created.

@@ -35,13 +35,24 @@ bool TextLineReader::Refill() {
     length_ = source_.Read(buffer_.data(), buffer_.size());
     if (atStart_) {
         atStart_ = false;
-        // Editors that save UTF-8 put a byte-order mark in front; it is no
-        // part of the first contact. A block holds all of the file's first
-        // bytes, since a read fills it unless the file ends.
-        if (std::string_view(buffer_.data(), length_).starts_with(kByteOrderMark)) position_ = kByteOrderMark.size();
-        if (position_ == length_) return Refill();
+        SkipByteOrderMark();
+        if (position_ == length_ && length_ > 0) return Refill();
     }
     return length_ > 0;
+}
+
+// Editors that save UTF-8 put a byte-order mark in front; it is no part of
+// the first contact. A pipe may hand over the mark's bytes in more than one
+// read, so the block is filled until it holds the whole mark or shows that
+// there is none.
+void TextLineReader::SkipByteOrderMark() {
+    const auto start = [this] { return std::string_view(buffer_.data(), length_); };
+    while (length_ > 0 && length_ < kByteOrderMark.size() && kByteOrderMark.starts_with(start())) {
+        const std::size_t more = source_.Read(buffer_.data() + length_, buffer_.size() - length_);
+        if (more == 0) break;
+        length_ += more;
+    }
+    if (start().starts_with(kByteOrderMark)) position_ = kByteOrderMark.size();
 }
 
 SourceLine TextLineReader::ReadLine() {

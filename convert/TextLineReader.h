@@ -26,7 +26,8 @@ struct SourceLine {
 //   further empty line;
 // - a Ctrl-Z anywhere ends the data; the text before it is still its line;
 // - a UTF-8 byte-order mark at the very start is skipped.
-// The source itself is read in large blocks, and a line that lies wholly in
+// The source itself is read in blocks of up to 64 KiB, one read each, so a
+// pipe's lines are handed out as they arrive; a line that lies wholly in
 // one block, as nearly every line does, is handed out where it lies.
 class TextLineReader {
 public:
@@ -42,6 +43,7 @@ public:
 
 private:
     bool Refill();
+    void SkipByteOrderMark();
     // The next line when it ends with LF or CR LF inside the block and holds
     // no other CR: its text is a view of the block. Nothing otherwise, and
     // nothing is consumed.

@@ -317,6 +317,7 @@ void TForm1::btnStartClick() {
 RunChoices TForm1::ChoicesFromControls() const {
     RunChoices choices;
     choices.sourcePath = PathBytes(OpenDialog1.fileName);
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     choices.outputPath = PathBytes(OutputPath);
     // The log is single-byte text: the call sign goes into it as Latin-1.
     choices.operatorCall = edtOp->text().toLatin1().toStdString();

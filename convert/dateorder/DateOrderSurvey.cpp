@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "ColumnList.h"
-#include "MonthDay.h"
+#include "QsoDate.h"
 #include "SystemFile.h"
 #include "TextLineReader.h"
 

@@ -4,11 +4,9 @@
 #include <charconv>
 #include <filesystem>
 
-#include "AdifText.h"
 #include "AsciiLetters.h"
 #include "ConversionError.h"
 #include "DataFolderFiles.h"
-#include "ReadToEnd.h"
 #include "SystemFile.h"
 
 namespace kestrane {
@@ -21,16 +19,6 @@ bool IsUsEntity(long dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
 // A real state table is a few kilobytes; anything near this bound is not
 // one, and reading it whole would cost memory without limit.
 constexpr std::size_t kMaxStateTableBytes = std::size_t{1} << 20;
-
-std::string ReadWholeFile(const std::string& path) {
-    SystemFile file = SystemFile::OpenRegularForReading(path, SystemFile::ReadLock::Shared);
-    std::optional<std::string> text = ReadToEnd(file, kMaxStateTableBytes);
-    if (!text) {
-        throw ConversionError("Cannot read file \"" + path +
-                              "\": it is larger than 1 MiB, far too large for a state table");
-    }
-    return std::move(*text);
-}
 
 // Reads a whole number the lenient way: leading spaces, an optional sign,
 // then the digits up to the first other byte; no digits, or far too many,
@@ -68,7 +56,9 @@ void StateTable::Load(const std::string& startDir) {
     std::error_code error;
     loaded_ = std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
     if (!loaded_) return;
-    std::vector<std::string> lines = SplitTextLines(ReadWholeFile(path));
+    std::vector<std::string> lines =
+        SplitTextLines(ReadWholeFile(SystemFile::OpenRegularForReading(path, SystemFile::ReadLock::Shared),
+                                     kMaxStateTableBytes, "it is larger than 1 MiB, far too large for a state table"));
     // Sorted by bytes with a to z folded to A to Z, so that [\]^_` come
     // after the letters.
     std::stable_sort(lines.begin(), lines.end(), LessIgnoringAsciiCase);
@@ -86,9 +76,9 @@ std::optional<std::string_view> StateTable::ValueFor(std::string_view key) const
     return std::string_view(*first).substr(prefix.size());
 }
 
-void StateTable::AppendStateField(ByteBuffer& record, std::string_view dxccNumber, std::string_view key) const {
-    if (!loaded_ || !IsUsEntity(LenientWholeNumber(dxccNumber))) return;
-    if (const auto value = ValueFor(key)) AppendField(record, "<State:", *value);
+std::optional<std::string_view> StateTable::StateFor(std::string_view dxccNumber, std::string_view key) const {
+    if (!loaded_ || !IsUsEntity(LenientWholeNumber(dxccNumber))) return std::nullopt;
+    return ValueFor(key);
 }
 
 }  // namespace kestrane

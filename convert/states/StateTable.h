@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ByteBuffer.h"
-
 namespace kestrane {
 
 // The state table States.txt of the start-up folder: name=value lines that
@@ -28,9 +26,9 @@ public:
     std::optional<std::string_view> ValueFor(std::string_view key) const;
 
     // The state step of a .TXT record: dxccNumber is what the resolver
-    // returned for it, key its column 17. Adds "<State:" for entities 6, 110
-    // and 291 when key names an entry.
-    void AppendStateField(ByteBuffer& record, std::string_view dxccNumber, std::string_view key) const;
+    // returned for it, key its column 17. The value of its State field, for
+    // entities 6, 110 and 291 when key names an entry; nothing otherwise.
+    std::optional<std::string_view> StateFor(std::string_view dxccNumber, std::string_view key) const;
 
 private:
     bool loaded_ = false;

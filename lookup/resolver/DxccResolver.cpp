@@ -107,7 +107,7 @@ DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call
     return AnswerFromAlias(rows, probe, call);
 }
 
-DxccLookup DxccResolver::LookupDxcc(const std::string& call) {
+DxccLookup DxccResolver::LookupDxcc(std::string_view call) {
     DxccAnswer answer = Resolve(call);
     return {std::string(answer.number), std::move(answer.problem)};
 }

@@ -34,11 +34,8 @@ class DxccResolver : public CountryResolver {
 public:
     explicit DxccResolver(lookup::LookupConnection& connection) : connection_(connection) {}
 
-    DxccLookup LookupDxcc(const std::string& call) override;
+    DxccLookup LookupDxcc(std::string_view call) override;
     void CloseLookup() override { connection_.CloseLookup(); }
-    // Open tables are only read; a closed lookup is opened by the first
-    // call that needs it, which only one thread may make.
-    bool AnswersFromManyThreads() const override { return connection_.IsOpen(); }
 
     // The whole answer, the entity's name included; valid until the
     // connection is opened again or closed.

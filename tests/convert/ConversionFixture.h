@@ -18,9 +18,9 @@ namespace kestrane::testing {
 // Answers from a script: calls not in the script resolve to 291.
 class ScriptedResolver : public CountryResolver {
 public:
-    DxccLookup LookupDxcc(const std::string& call) override {
-        calls.push_back(call);
-        const auto found = answers.find(call);
+    DxccLookup LookupDxcc(std::string_view call) override {
+        calls.emplace_back(call);
+        const auto found = answers.find(std::string(call));
         return found == answers.end() ? DxccLookup{"291", ""} : found->second;
     }
     void CloseLookup() override { ++closeCount; }
@@ -84,12 +84,14 @@ protected:
 
     RunSummary ConvertText(const std::string& sourceBytes, const std::string& name = "qso.txt") {
         choices.sourcePath = dir.File(name);
+        choices.sourceKind = ClassifySource(name);
         WriteBytes(choices.sourcePath, sourceBytes);
         return conversion.Start(choices);
     }
 
     RunSummary ConvertFixed(const std::string& sourceBytes, const std::string& name = "log.dat") {
         choices.sourcePath = dir.File(name);
+        choices.sourceKind = ClassifySource(name);
         WriteBytes(choices.sourcePath, sourceBytes);
         return conversion.Start(choices);
     }

@@ -98,6 +98,7 @@ TEST_F(ConversionTest, ReportOffersTheProblemFileAfterItIsClosed) {
     resolver.answers["A1"] = {"", "Could not find country for A1"};
     resolver.answers["B2"] = {"", "Ambiguous PFX: B for B2"};
     choices.sourcePath = dir.File("qso.txt");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     WriteBytes(choices.sourcePath, LineFor("A1") + LineFor("K1ABC") + LineFor("B2"));
 
     const RunSummary summary = run.Start(choices);
@@ -172,6 +173,7 @@ TEST_F(ConversionTest, MissingOutputFolderStopsTheRunNamingThePath) {
 TEST_F(ConversionTest, MissingTextSourceKeepsThePreviousOutput) {
     WriteBytes(choices.outputPath, "previous output");
     choices.sourcePath = dir.File("gone.txt");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     const std::string message = MessageOf([&] { conversion.Start(choices); });
     EXPECT_THAT(message, HasSubstr(choices.sourcePath));
     EXPECT_EQ(Output(), "previous output");
@@ -186,6 +188,7 @@ TEST_F(ConversionTest, OutputThatIsNoRegularFileIsNeverRemoved) {
 
 TEST_F(ConversionTest, MissingFixedSourceCreatesNoOutput) {
     choices.sourcePath = dir.File("gone.dat");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     EXPECT_THROW(conversion.Start(choices), ConversionError);
     EXPECT_FALSE(FileExists(choices.outputPath));
 }
@@ -193,6 +196,7 @@ TEST_F(ConversionTest, MissingFixedSourceCreatesNoOutput) {
 TEST_F(ConversionTest, OutputThatIsTheSourceIsRefusedBeforeAnythingChanges) {
     const std::string source = kLine + kLine;
     choices.sourcePath = dir.File("qso.txt");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     WriteBytes(choices.sourcePath, source);
     std::filesystem::create_symlink(choices.sourcePath, dir.File("link.adi"));
     for (const std::string& output : {dir.File("./qso.txt"), dir.File("link.adi")}) {
@@ -228,6 +232,7 @@ TEST_F(ConversionTest, RunFilesAreRefusedAsOutputOrSourceBeforeAnythingChanges) 
     };
     for (const Refusal& refusal : refusals) {
         choices.sourcePath = refusal.source;
+        choices.sourceKind = ClassifySource(choices.sourcePath);
         choices.outputPath = refusal.output;
         const std::string message = MessageOf([&] { conversion.Start(choices); });
         EXPECT_THAT(message, HasSubstr(refusal.named)) << refusal.output;
@@ -243,6 +248,7 @@ TEST_F(ConversionTest, ProblemFileAsASourceIsRefusedInsteadOfGrowingForever) {
     WriteBytes(dir.File("KSTR.ERR"), "Bad input record : x\r\n");
     std::filesystem::create_symlink(dir.File("KSTR.ERR"), dir.File("problems.txt"));
     choices.sourcePath = dir.File("problems.txt");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     EXPECT_THAT(MessageOf([&] { conversion.Start(choices); }), HasSubstr("KSTR.ERR"));
     EXPECT_EQ(Problems(), "Bad input record : x\r\n");
     EXPECT_FALSE(FileExists(choices.outputPath));
@@ -253,6 +259,7 @@ TEST_F(ConversionTest, OutputHeldByAnotherProgramIsNotEmptied) {
     const int holder = ::open(choices.outputPath.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     choices.sourcePath = dir.File("log.dat");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     WriteBytes(choices.sourcePath, std::string(261, 'H'));
     const std::string message = MessageOf([&] { conversion.Start(choices); });
     ::close(holder);
@@ -263,7 +270,7 @@ TEST_F(ConversionTest, OutputHeldByAnotherProgramIsNotEmptied) {
 // The resolver's database fails on one call; the run stops there.
 class FailingResolver : public ScriptedResolver {
 public:
-    DxccLookup LookupDxcc(const std::string& call) override {
+    DxccLookup LookupDxcc(std::string_view call) override {
         if (call == failOn) throw ConversionError("The lookup database failed");
         return ScriptedResolver::LookupDxcc(call);
     }
@@ -276,6 +283,7 @@ TEST_F(ConversionTest, StoppedRunReleasesEverythingAndTheNextRunIsClean) {
     failing.answers["A1"] = {"", "Could not find country for A1"};
     Conversion run(dir.path().string(), failing, observer, kSupport);
     choices.sourcePath = dir.File("qso.txt");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     WriteBytes(choices.sourcePath, LineFor("A1") + LineFor("K1ABC") + LineFor("BOOM") + LineFor("K2ABC"));
 
     EXPECT_THROW(run.Start(choices), ConversionError);
@@ -301,6 +309,7 @@ TEST_F(ConversionTest, StoppedRunReleasesEverythingAndTheNextRunIsClean) {
 TEST_F(ConversionTest, UncreatableProblemFileStopsTheRunAfterTheRecordsBefore) {
     resolver.answers["A1"] = {"", "Could not find country for A1"};
     choices.sourcePath = dir.File("qso.txt");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     WriteBytes(choices.sourcePath, LineFor("K1ABC") + LineFor("K3ABC") + LineFor("A1") + LineFor("K2ABC"));
     for (const WriteMode mode : {WriteMode::RecordByRecord, WriteMode::Buffered}) {
         Conversion run(dir.File("missing-start-folder"), resolver, observer, kSupport, mode);
@@ -324,6 +333,7 @@ TEST_F(ConversionTest, FailedWriteStopsTheRunInsteadOfLosingRecords) {
     std::string source;
     for (int i = 0; i < 50; ++i) source += kLine;
     choices.sourcePath = dir.File("qso.txt");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     WriteBytes(choices.sourcePath, source);
     std::string message;
     {
@@ -341,6 +351,7 @@ TEST_F(ConversionTest, FailedProblemLineWriteStopsTheRun) {
     const std::string longProblem(3000, 'p');
     resolver.answers["A1"] = {"", longProblem};
     choices.sourcePath = dir.File("qso.txt");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     WriteBytes(choices.sourcePath, LineFor("A1"));
     std::string message;
     {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ByteText.h"
-#include "MonthDay.h"
+#include "QsoDate.h"
 #include "TestName.h"
 
 namespace kestrane {
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"01-04-31", DateOrder::YYDDMM, nullptr}),
     [](const auto& info) { return testing::TestNameOf(info.param.column) + "_" + std::string(DateOrderName(info.param.order)); });
 
-TEST(MonthDay, NulBeforeADigitStandsForAZeroToo) {
+TEST(QsoDate, NulBeforeADigitStandsForAZeroToo) {
     EXPECT_EQ(QsoDateFromGroups("23", std::string_view("\0" "8", 2), std::string_view("\0" "5", 2)), "20230805");
     EXPECT_EQ(QsoDateFromGroups("23", std::string_view("8\0", 2), "05"), std::nullopt);
     EXPECT_EQ(QsoDateFromGroups("23", "8", "05"), std::nullopt);

@@ -67,6 +67,7 @@ protected:
     }
     RunSummary Convert(const std::string& call) {
         choices.sourcePath = dir.File(GetParam().reader->sourceName);
+        choices.sourceKind = ClassifySource(choices.sourcePath);
         WriteBytes(choices.sourcePath, GetParam().reader->log(call));
         return conversion.Start(choices);
     }
@@ -118,6 +119,7 @@ TEST_P(RunFileLink, IsRefusedAndLeftInPlace) {
     WriteBytes(dir.File("lookup.mdb"), "database");
     fs::create_symlink(dir.File("lookup.mdb"), choices.outputPath);
     choices.sourcePath = dir.File(GetParam()->sourceName);
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     WriteBytes(choices.sourcePath, GetParam()->log("K1ABC"));
     try {
         conversion.Start(choices);

@@ -125,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     RunChoices choices;
     choices.sourcePath = ws.dir.File("log.dat");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     choices.outputPath = ws.dir.File("out.adi");
     choices.operatorCall = kOperator;
     testing::WriteBytes(choices.sourcePath, source);

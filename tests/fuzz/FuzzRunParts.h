@@ -28,9 +28,9 @@ public:
         }
     }
 
-    DxccLookup LookupDxcc(const std::string& call) override {
-        asked.push_back(call);
-        DxccLookup answer = AnswerFor(call);
+    DxccLookup LookupDxcc(std::string_view call) override {
+        asked.emplace_back(call);
+        DxccLookup answer = AnswerFor(std::string(call));
         if (!answer.problem.empty()) ++problems;
         return answer;
     }

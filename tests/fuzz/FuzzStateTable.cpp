@@ -93,15 +93,11 @@ void CheckLookup(const StateTable& table, const std::vector<std::string>& lines,
     Require(got.has_value() == expected.has_value(), "a key was found or missed against the file's lines");
     if (got) Require(*got == *expected, "a key gave another entry's value");
 
-    ByteBuffer record;
-    record.Append("<CALL:4>K1AB");
-    table.AppendStateField(record, number, key);
     const long entity = PlainWholeNumber(number);
-    std::string wanted = "<CALL:4>K1AB";
-    if ((entity == 6 || entity == 110 || entity == 291) && expected) {
-        wanted += "<State:" + std::to_string(expected->size()) + ">" + *expected;
-    }
-    Require(record.View() == wanted, "the state step appended another field");
+    const bool usEntity = entity == 6 || entity == 110 || entity == 291;
+    const std::optional<std::string_view> state = table.StateFor(number, key);
+    Require(state.has_value() == (usEntity && expected.has_value()), "the state step gave a state, or none, wrongly");
+    if (state) Require(*state == *expected, "the state step gave another entry's value");
 }
 
 struct Workspace {

@@ -234,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RunChoices choices;
     choices.sourcePath = ws.dir.File("qso.txt");
+    choices.sourceKind = ClassifySource(choices.sourcePath);
     choices.outputPath = ws.dir.File("out.adi");
     choices.operatorCall = kOperator;
     choices.dateOrder = static_cast<DateOrder>(flags & 3);

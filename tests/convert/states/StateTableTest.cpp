@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,8 @@ protected:
         WriteBytes(dir.File("States.txt"), contents);
         table.Load(dir.path().string());
     }
-    std::string StateField(std::string_view number, std::string_view key) const {
-        ByteBuffer record;
-        table.AppendStateField(record, number, key);
-        return std::string(record.View());
+    std::optional<std::string_view> State(std::string_view number, std::string_view key) const {
+        return table.StateFor(number, key);
     }
 
     TempDir dir;
@@ -37,27 +36,27 @@ protected:
 
 TEST_F(StateTableTest, UsEntitiesGetTheValueOfTheirKey) {
     Load("NY=New York\r\nTX=Texas\r\n");
-    EXPECT_EQ(StateField("291", "tx"), "<State:5>Texas");
-    EXPECT_EQ(StateField("6", "TX"), "<State:5>Texas");
-    EXPECT_EQ(StateField("110", "TX"), "<State:5>Texas");
-    EXPECT_EQ(StateField("291", "CA"), "");
-    EXPECT_EQ(StateField("1", "TX"), "");
-    EXPECT_EQ(StateField("", "TX"), "");
+    EXPECT_EQ(State("291", "tx"), "Texas");
+    EXPECT_EQ(State("6", "TX"), "Texas");
+    EXPECT_EQ(State("110", "TX"), "Texas");
+    EXPECT_EQ(State("291", "CA"), std::nullopt);
+    EXPECT_EQ(State("1", "TX"), std::nullopt);
+    EXPECT_EQ(State("", "TX"), std::nullopt);
 }
 
 TEST_F(StateTableTest, NumberTextIsReadLeniently) {
     Load("TX=Texas");
-    EXPECT_EQ(StateField(" 291", "TX"), "<State:5>Texas");
-    EXPECT_EQ(StateField("+6", "TX"), "<State:5>Texas");
-    EXPECT_EQ(StateField("291abc", "TX"), "<State:5>Texas");
-    EXPECT_EQ(StateField("2910", "TX"), "");
-    EXPECT_EQ(StateField("99999999999999999999999", "TX"), "");
+    EXPECT_EQ(State(" 291", "TX"), "Texas");
+    EXPECT_EQ(State("+6", "TX"), "Texas");
+    EXPECT_EQ(State("291abc", "TX"), "Texas");
+    EXPECT_EQ(State("2910", "TX"), std::nullopt);
+    EXPECT_EQ(State("99999999999999999999999", "TX"), std::nullopt);
 }
 
 TEST_F(StateTableTest, EntryNamesAndValuesAreTakenAsTheyStand) {
     Load("TX=Lone Star=State\nOK=\nCA = California\nFL");
     EXPECT_EQ(table.ValueFor("TX"), "Lone Star=State");
-    EXPECT_EQ(StateField("291", "OK"), "<State:0>");
+    EXPECT_EQ(State("291", "OK"), "");
     EXPECT_EQ(table.ValueFor("CA"), std::nullopt);
     EXPECT_EQ(table.ValueFor("CA "), " California");
     EXPECT_EQ(table.ValueFor("FL"), std::nullopt);
@@ -104,7 +103,7 @@ TEST(TextLines, SplitOnEveryKindOfLineEnd) {
 TEST_F(StateTableTest, EmptyFileIsLoadedAndMatchesNothing) {
     Load("");
     EXPECT_TRUE(table.StatesLoaded());
-    EXPECT_EQ(StateField("291", ""), "");
+    EXPECT_EQ(State("291", ""), std::nullopt);
 }
 
 TEST_F(StateTableTest, NoFileOrAFolderOfThatNameLeavesTheTableUnloaded) {
@@ -127,7 +126,7 @@ TEST_F(StateTableTest, FileHeldByAnotherProgramIsAClearErrorAndAnEmptyLoadedTabl
     }
     ::close(holder);
     EXPECT_TRUE(table.StatesLoaded());
-    EXPECT_EQ(StateField("291", "TX"), "");
+    EXPECT_EQ(State("291", "TX"), std::nullopt);
 }
 
 }  // namespace

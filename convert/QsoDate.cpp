@@ -1,8 +1,10 @@
-#include "MonthDay.h"
+#include "QsoDate.h"
 
+#include <charconv>
 #include <chrono>
 
 #include "ByteText.h"
+#include "Trim.h"
 
 namespace kestrane {
 namespace {
@@ -39,6 +41,20 @@ GroupPositions PositionsFor(DateOrder order) {
 }
 
 }  // namespace
+
+std::optional<int> ParseYearGroup(std::string_view group) {
+    group = TrimStart(group.substr(0, group.find('\0')), [](char c) { return c == ' '; });
+    const bool negative = group.starts_with('-');
+    if (negative || group.starts_with('+')) group.remove_prefix(1);
+    // Unsigned: a second sign after the first is no digit and fails the parse.
+    unsigned value = 0;
+    const char* const end = group.data() + group.size();
+    const auto [stop, error] = std::from_chars(group.data(), end, value);
+    if (group.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return negative ? -static_cast<int>(value) : static_cast<int>(value);
+}
+
+int FourDigitYear(int yearGroup) { return yearGroup >= 40 ? 1900 + yearGroup : 2000 + yearGroup; }
 
 std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_view month, std::string_view day) {
     const std::optional<int> yearGroup = ParseYearGroup(year);

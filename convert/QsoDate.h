@@ -8,6 +8,16 @@
 
 namespace kestrane {
 
+// Reads a two-character year group as a whole number: optional leading
+// spaces, an optional sign, at least one digit and nothing else ("05", " 7",
+// "+5", "-5"); a NUL byte ends the text ("5\0" is 5). Empty when the group
+// is not a whole number ("  ", "- ", "+-", "1a", "\t1").
+std::optional<int> ParseYearGroup(std::string_view group);
+
+// The year of a two-digit year group: 40 and above are 19xx, below 40 are
+// 20xx (99 -> 1999, 7 -> 2007).
+int FourDigitYear(int yearGroup);
+
 // The ADIF date "YYYYMMDD" from a log's three 2-byte groups: the year group
 // as ParseYearGroup reads it (40-99 are 19xx); in the month and day groups a
 // leading blank or NUL before a digit stands for a zero (" 8" -> "08"), as

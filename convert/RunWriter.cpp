@@ -1,0 +1,90 @@
+#include "RunWriter.h"
+
+#include <utility>
+
+#include "AdifText.h"
+#include "StopRequest.h"
+
+namespace kestrane {
+namespace {
+
+// The fixed-record log comes from the logging program alone, which wrote
+// the Windows code page; a comma-separated export may have been saved as
+// UTF-8 since.
+SourceEncoding EncodingOf(SourceKind kind) {
+    return kind == SourceKind::FixedRecord ? SourceEncoding::Windows1252 : SourceEncoding::Utf8WhenValid;
+}
+
+}  // namespace
+
+RunWriter::RunWriter(const RunChoices& choices, ProblemLog& problems, RunObserver& observer,
+                     std::string_view supportAddress, WriteMode writeMode)
+    : choices_(choices), problems_(problems), observer_(observer), supportAddress_(supportAddress),
+      writeMode_(writeMode) {
+    if (choices.charset != OutputCharset::AsIs) recoder_.emplace(choices.charset, EncodingOf(choices.sourceKind));
+}
+
+void RunWriter::StartOutput(std::string_view version) {
+    if (!choices_.outputToStandardOutput) RemoveFileIfPresent(choices_.outputPath);
+    Output().Write(AdifHeader(version, supportAddress_));
+}
+
+void RunWriter::BeginRecord() {
+    record_ = &Output().StartRecord();
+    // Typed by the user, not read from the source: never recoded.
+    AppendField(*record_, "<station_callsign:", choices_.operatorCall);
+}
+
+void RunWriter::Field(std::string_view tagOpening, std::string_view value) {
+    if (recoder_) {
+        recoded_.clear();
+        recoder_->AppendRecoded(recoded_, value);
+        value = recoded_;
+    }
+    AppendField(*record_, tagOpening, value);
+}
+
+void RunWriter::AppendDxcc(const DxccLookup& found) {
+    if (!found.problem.empty()) {
+        LogProblem(found.problem);
+        record_->Append("<DXCC:0>");
+        return;
+    }
+    // The number comes from the lookup, not from the source.
+    AppendField(*record_, "<DXCC:", found.number);
+}
+
+void RunWriter::EndRecord() {
+    ThrowIfStopRequested();
+    record_->Append(kRecordEnd);
+    Output().EndRecord();
+    ++recordsWritten_;
+    observer_.RecordWritten(recordsWritten_);
+}
+
+void RunWriter::LogProblem(std::string_view text) {
+    ThrowIfStopRequested();
+    problems_.LogProblem(text);
+}
+
+OutputFile& RunWriter::Output() {
+    if (!output_) {
+        SystemFile file = choices_.outputToStandardOutput ? SystemFile::StandardOutput()
+                                                          : SystemFile::CreateOrEmptyLocked(choices_.outputPath);
+        output_.emplace(std::move(file), writeMode_);
+        if (!choices_.outputToStandardOutput) observer_.OutputCreated(choices_.outputPath);
+    }
+    return *output_;
+}
+
+void RunWriter::DiscardOutput() noexcept {
+    if (!output_) return;
+    if (choices_.outputToStandardOutput) {
+        output_->DropAndClose();
+    } else {
+        output_->RemoveAndClose();
+    }
+    output_.reset();
+}
+
+}  // namespace kestrane

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CountryResolver.h"
+#include "OutputFile.h"
+#include "ProblemLog.h"
+#include "RunChoices.h"
+#include "RunObserver.h"
+#include "ValueRecoder.h"
+
+namespace kestrane {
+
+// Writes what one run converts, in source order: the records into the
+// output file (created at the first write, or standard output) and the
+// problem lines into the problem log, with the progress count. It also
+// keeps the rules that every record follows whichever reader built it: the
+// station call sign field first, the DXCC field, the run's charset for every
+// value from the source, and the record end. Every record and problem line
+// first ends the run with RunInterrupted when a signal asked it to stop
+// (StopRequest.h).
+//
+// A reader calls StartOutput once its source is open, then for each record
+// BeginRecord, Field for each field in output order (AppendDxcc for the
+// DXCC field) and EndRecord; LogProblem at any time between records.
+class RunWriter {
+public:
+    RunWriter(const RunChoices& choices, ProblemLog& problems, RunObserver& observer, std::string_view supportAddress,
+              WriteMode writeMode);
+
+    const RunChoices& Choices() const { return choices_; }
+
+    // Removes an earlier output file, or a symbolic link in its place (a
+    // file that another program holds is refused; nothing for standard
+    // output), then writes the two header lines with the reader's version
+    // text.
+    void StartOutput(std::string_view version);
+
+    // Starts a record with the station call sign field; the bytes of a
+    // record begun and never ended are dropped.
+    void BeginRecord();
+    // Appends one field whose value comes from the source (or the state
+    // table), recoded into the run's charset; its length counts the bytes
+    // written.
+    void Field(std::string_view tagOpening, std::string_view value);
+    // Appends the DXCC field for what the resolver found; a problem goes to
+    // the problem log and the field is "<DXCC:0>".
+    void AppendDxcc(const DxccLookup& found);
+    // Ends the record: writes it (at once, or once the buffer is full) and
+    // shows the new count.
+    void EndRecord();
+    // One problem line, without its line end.
+    void LogProblem(std::string_view text);
+
+    std::int32_t RecordsWritten() const { return recordsWritten_; }
+    // Hands everything to the system and closes the output.
+    void CloseOutput() { OutputFile::CloseAndForget(output_); }
+    // After an error: keeps the records that were ended, closes quietly.
+    void AbandonOutput() noexcept { OutputFile::AbandonAndForget(output_); }
+    // After a stop request: removes the output file this run created, which
+    // would end on a whole record and look complete. Standard output is left
+    // as it is: what was handed to it stays, the buffer is dropped.
+    void DiscardOutput() noexcept;
+
+private:
+    // The output, created at the first use.
+    OutputFile& Output();
+
+    const RunChoices& choices_;
+    ProblemLog& problems_;
+    RunObserver& observer_;
+    std::string_view supportAddress_;
+    WriteMode writeMode_;
+    std::optional<OutputFile> output_;
+    ByteBuffer* record_ = nullptr;  // the record begun, at the end of the output's buffer
+    std::int32_t recordsWritten_ = 0;
+    // Only for a run whose charset is not the source's own.
+    std::optional<ValueRecoder> recoder_;
+    std::string recoded_;  // reused from value to value
+};
+
+}  // namespace kestrane
