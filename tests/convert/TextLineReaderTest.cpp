@@ -1,4 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,6 +78,28 @@ TEST(TextLineReader, LineEndsAroundTheBlockBoundaryKeepEveryLineWhole) {
                 << "line end at " << end << (lineEnd.size() == 2 ? ", CR LF" : ", LF");
         }
     }
+}
+
+// A pipe hands over what has arrived: a byte-order mark may come in two
+// reads, and the first line is still read without it.
+TEST(TextLineReader, ByteOrderMarkSplitOverTwoReadsOfAPipeIsSkipped) {
+    testing::TempDir dir;
+    const std::string path = dir.File("source.txt");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, "\xEF", 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(::write(fd, "\xBB\xBF" "a\nb", 5), 5);
+        ::close(fd);
+    });
+    SystemFile source = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
+    TextLineReader reader(source);
+    EXPECT_EQ(reader.ReadLine().text, "a");
+    EXPECT_EQ(reader.ReadLine().text, "b");
+    EXPECT_TRUE(reader.AtEnd());
+    writer.join();
 }
 
 TEST(TextLineReader, ReadsLinesLongerThanItsBlock) {
