@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "ConverterCore.h"
+#include "CommandSteps.h"
 #include "DataFolderChoice.h"
 #include "DateOrderSurvey.h"
 #include "ExitCodes.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <exception>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,14 +9,10 @@ namespace CLI {
 class App;
 }
 
-namespace kestrane {
-class ConverterCore;
-}
-
 namespace kestrane::cli {
 
-// What convert and lookup share before a run: the data folder, standard
-// output and the lookup database; and how a step that fails is reported.
+// The data folder of convert and lookup: the option that names it and the
+// folder a run uses without it.
 
 // Adds --data-dir to subcommand; holds says what the folder holds.
 void AddDataDirOption(CLI::App& subcommand, std::string& dataDir, std::string_view holds);
@@ -32,28 +27,5 @@ void AddDataDirOption(CLI::App& subcommand, std::string& dataDir, std::string_vi
 // per-user folder cannot be named or prepared.
 std::optional<std::string> DataFolderForRun(const std::string& dataDirOption, std::string_view command,
                                             std::ostream& err);
-
-// False, with the reason on err (prefixed with command), when standard
-// output was closed when the program started: a result meant for it has
-// nowhere to go.
-bool StandardOutputOpen(bool outputClosed, std::string_view command, std::ostream& err);
-
-// Runs step; false, with its error on err (prefixed with command), when it
-// throws.
-template <typename Step>
-bool RanOrReported(Step&& step, std::string_view command, std::ostream& err) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception& error) {
-        err << command << ": " << error.what() << '\n';
-        return false;
-    }
-}
-
-// Opens the lookup of core as choosing a log in the window does. False,
-// with the reason on err, when the database cannot be opened at all; an
-// empty table is said on err only when emptyTableSaid.
-bool LookupOpened(ConverterCore& core, std::ostream& err, bool emptyTableSaid);
 
 }  // namespace kestrane::cli

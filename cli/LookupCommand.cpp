@@ -10,6 +10,7 @@
 #include "ByteText.h"
 #include "CallLineReader.h"
 #include "ConverterCore.h"
+#include "CommandSteps.h"
 #include "DataFolderChoice.h"
 #include "ExitCodes.h"
 #include "OutputFile.h"
