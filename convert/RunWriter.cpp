@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "AdifText.h"
 #include "StopRequest.h"
 
 namespace kestrane {
@@ -35,13 +34,10 @@ void RunWriter::BeginRecord() {
     AppendField(*record_, "<station_callsign:", choices_.operatorCall);
 }
 
-void RunWriter::Field(std::string_view tagOpening, std::string_view value) {
-    if (recoder_) {
-        recoded_.clear();
-        recoder_->AppendRecoded(recoded_, value);
-        value = recoded_;
-    }
-    AppendField(*record_, tagOpening, value);
+std::string_view RunWriter::Recoded(std::string_view value) {
+    recoded_.clear();
+    recoder_->AppendRecoded(recoded_, value);
+    return recoded_;
 }
 
 void RunWriter::AppendDxcc(const DxccLookup& found) {

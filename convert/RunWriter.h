@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "AdifText.h"
 #include "CountryResolver.h"
 #include "OutputFile.h"
 #include "ProblemLog.h"
@@ -44,8 +45,10 @@ public:
     void BeginRecord();
     // Appends one field whose value comes from the source (or the state
     // table), recoded into the run's charset; its length counts the bytes
-    // written.
-    void Field(std::string_view tagOpening, std::string_view value);
+    // written. Inline: it runs some twenty times for every record.
+    void Field(std::string_view tagOpening, std::string_view value) {
+        AppendField(*record_, tagOpening, recoder_ ? Recoded(value) : value);
+    }
     // Appends the DXCC field for what the resolver found; a problem goes to
     // the problem log and the field is "<DXCC:0>".
     void AppendDxcc(const DxccLookup& found);
@@ -68,6 +71,8 @@ public:
 private:
     // The output, created at the first use.
     OutputFile& Output();
+    // value in the run's charset; valid until the next call.
+    std::string_view Recoded(std::string_view value);
 
     const RunChoices& choices_;
     ProblemLog& problems_;
