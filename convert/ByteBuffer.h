@@ -63,7 +63,6 @@ public:
     std::string_view View() const { return {data_.get(), size_}; }
     std::size_t Size() const { return size_; }
     bool Empty() const { return size_ == 0; }
-    char* Data() { return data_.get(); }
     std::size_t Capacity() const { return capacity_; }
 
     // Keeps the first size bytes; size is at most Size().

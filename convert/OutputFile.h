@@ -36,8 +36,6 @@ public:
     // allowed, until EndRecord.
     ByteBuffer& StartRecord();
     void EndRecord();
-    // Where the record being built starts in the buffer StartRecord gave.
-    std::size_t RecordStart() const { return ended_; }
     // One whole record of these bytes.
     void Write(std::string_view bytes);
     void Flush();

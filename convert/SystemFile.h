@@ -53,8 +53,6 @@ public:
     void RemoveIfStillNamed() noexcept;
 
     const std::string& Path() const { return path_; }
-    // A regular file: a read never waits for a writer.
-    bool IsRegularFile() const { return !mayBlock_; }
 
 private:
     SystemFile(UniqueDescriptor fd, std::string path);
