@@ -7,7 +7,11 @@
 # any other file, their types and modes), standard output, standard error
 # (the temporary folders' paths replaced by @RUN@, @SIDE@ and @TMP@) and
 # the exit status. One line per case, "same" or "DIFFERS: what", then
-# "N passed, N failed"; the exit status is 1 when any case differs.
+# "N passed, N failed"; the exit status is 1 when any case differs. A case
+# that finds no data folder has each build fill the per-user one (under a
+# HOME of its own) from what that build ships, so there the two databases
+# are each build's own. Big files are compared in place with cmp and removed
+# with the case; nothing is kept unless COMPARE_KEEP says so.
 #
 #   bench/compare_builds.sh OLD_BUILD_DIR NEW_BUILD_DIR
 #
@@ -144,7 +148,7 @@ check() {
     esac
   done
   case_args=("$@")
-  if [ -n "$only" ] && ! grep -Eq -- "$only" <<< "$name"; then return; fi
+  wanted "$name" || return 0
   number=$((number + 1))
 
   # One after the other: a run locks its source, so that a second run on
@@ -196,7 +200,30 @@ check() {
   rm -rf "$o" "$n"
 }
 
-# Where two files part: "byte N", "OLD is shorter" or "NEW is shorter".
+# Whether COMPARE_ONLY lets through any of the case names NAME... (so that
+# inputs that no case would read are not made).
+wanted() { [ -z "$only" ] || printf '%s\n' "$@" | grep -Eq -- "$only"; }
+
+# The checksums of every input under $in, which no run may change: a build
+# that wrote into a shared input would otherwise go unseen, since the runs
+# do not leave it in their own folders.
+snapshot() { (cd "$in" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum) > "$work/inputs.sha256"; }
+
+# A verdict line of its own: the inputs are as snapshot last made them.
+untouched() {
+  wanted "$1" || return 0
+  local changed
+  changed="$(cd "$in" && sha256sum --quiet -c "$work/inputs.sha256" 2>/dev/null | sed 's/^\.\///; s/: FAILED.*/ changed/' | tr '\n' ' ')"
+  if [ -z "$changed" ]; then
+    passed=$((passed + 1))
+    printf '%-78s same\n' "$1"
+  else
+    failed=$((failed + 1))
+    printf '%-78s DIFFERS: %s\n' "$1" "${changed% }"
+  fi
+}
+
+# Where two files first differ: "byte N", "old is shorter" or "new is shorter".
 first_difference() {
   local answer
   answer="$(cmp "$1" "$2" 2>&1 | head -n 1)"
@@ -221,7 +248,10 @@ no_access() { chmod 000 "$2/$1"; }                      # no_access NAME RUN
 hard_link() { ln "$3/$1" "$3/$2"; }                     # hard_link TARGET NAME RUN
 q() { printf '%q' "$1"; }                               # a word for a setup
 
-S="$root/samples"
+# The runs read copies of the sample logs, never the tree's own files.
+S="$in/samples"
+mkdir -p "$S"
+cp "$root"/samples/*.txt "$root"/samples/*.dat "$S/"
 convert=(convert --operator N0CALL --data-dir @RUN@)
 out=@RUN@/out.adi
 
@@ -296,6 +326,7 @@ calls_file="$in/calls.txt"
     "$(head -c 300 /dev/zero | tr '\0' 'K')" "DL/$(head -c 300 /dev/zero | tr '\0' '7')"
 } > "$calls_file"
 mapfile -t calls < "$calls_file"
+snapshot
 check "samples lookup, ${#calls[@]} calls as arguments" -- lookup --data-dir @RUN@ "${calls[@]}"
 check "samples lookup, ${#calls[@]} calls through a pipe" --pipe "$calls_file" -- lookup --data-dir @RUN@
 check "samples lookup, ${#calls[@]} calls from a file" --stdin "$calls_file" -- lookup --data-dir @RUN@
@@ -305,6 +336,8 @@ check "samples lookup, an empty call" -- lookup --data-dir @RUN@ ""
 check "samples lookup, after --" -- lookup --data-dir @RUN@ -- -K1ABC K1ABC
 printf 'K1ABC\r\nDL/K1ABC\r\n\r\n  \r\nQZ9ZZ' > "$in/calls-crlf.txt"
 check "samples lookup, CR LF and no last line end" --pipe "$in/calls-crlf.txt" -- lookup --data-dir @RUN@
+
+untouched "inputs untouched by the samples cases"
 
 # ---------------------------------------------------------------------------
 # hostile: sources, outputs, data folders and command lines that go wrong.
@@ -371,6 +404,7 @@ cp "$S/qso.dat" "$H/QSO.DAT"
 cp "$S/qso-ver306.txt" "$H/qso.csv"
 cp "$S/qso-ver306.txt" "$H/qso"
 cp "$S/qso-ver306.txt" "$H/qso.txt.bak"
+snapshot
 
 text_options=(--date-order MMDDYY --layout ver306)
 for source in long-call.txt long-portable.txt long-portable-suffix.txt long-line.txt long-line-between.txt \
@@ -493,6 +527,8 @@ check "hostile usage: convert --help" -- convert --help
 check "hostile usage: lookup --help" -- lookup --help
 check "hostile usage: make-lookup without arguments" -- make-lookup
 
+untouched "inputs untouched by the hostile cases"
+
 # ---------------------------------------------------------------------------
 # fuzz: the inputs of tests/fuzz/corpus, their first byte read as the
 # harnesses read it (the options of the run; filler in front or between).
@@ -532,6 +568,7 @@ with open(f"{folder}/cases", "w") as cases:
         open(f"{folder}/{name}.calls", "wb").write(data[1:])
         cases.write(f"lookup {name}.calls\n")
 EOF
+snapshot
 while read -r kind file options; do
   if [ "$kind" = lookup ]; then
     check "fuzz lookup $file" --pipe "$F/$file" -- lookup --data-dir @RUN@
@@ -540,10 +577,13 @@ while read -r kind file options; do
     check "fuzz $kind $file $options" -- "${convert[@]}" "${words[@]}" "$F/$file" "$out"
   fi
 done < "$F/cases"
+untouched "inputs untouched by the fuzz cases"
 rm -rf "$F" "$H"
+snapshot
 
 # ---------------------------------------------------------------------------
-# pipe: sources that are pipes (converted as they arrive, not in parts).
+# pipe: sources that are pipes, which the batch command reads as they arrive
+# (a regular file it reads otherwise).
 check "pipe qso-ver306.txt through /dev/stdin" --pipe "$S/qso-ver306.txt" -- \
   "${convert[@]}" "${text_options[@]}" /dev/stdin "$out"
 check "pipe qso.dat through /dev/stdin" --pipe "$S/qso.dat" -- "${convert[@]}" /dev/stdin "$out"
@@ -567,21 +607,29 @@ check "pipe qso.dat through a named pipe" --fifo log.dat "$S/qso.dat" -- "${conv
 check "pipe qso-awkward.dat through a named pipe, utf-8" --fifo log.dat "$S/qso-awkward.dat" -- \
   "${convert[@]}" --charset utf-8 @RUN@/log.dat "$out"
 
+untouched "inputs untouched by the pipe cases"
+
 # ---------------------------------------------------------------------------
 # big: the benchmark logs (compared in place, then removed).
 for n in 250000 1000000; do
   for kind in txt dat; do
     source="$in/log-$n.$kind"
+    name="big $n records .${kind^^}"
+    names=("$name")
+    [ "$n" = 250000 ] && names+=("$name to stdout" "$name through a named pipe" "$name, ascii")
+    wanted "${names[@]}" || continue
     "$root/bench/generate_log.sh" "$n" "$source"
+    snapshot
     options=()
     [ "$kind" = txt ] && options=("${text_options[@]}")
-    check "big $n records .${kind^^}" -- "${convert[@]}" "${options[@]}" "$source" "$out"
+    check "$name" -- "${convert[@]}" "${options[@]}" "$source" "$out"
     if [ "$n" = 250000 ]; then
-      check "big $n records .${kind^^} to stdout" -- "${convert[@]}" "${options[@]}" "$source" -
-      check "big $n records .${kind^^} through a named pipe" --fifo "log.$kind" "$source" -- \
+      check "$name to stdout" -- "${convert[@]}" "${options[@]}" "$source" -
+      check "$name through a named pipe" --fifo "log.$kind" "$source" -- \
         "${convert[@]}" "${options[@]}" "@RUN@/log.$kind" "$out"
-      check "big $n records .${kind^^}, ascii" -- "${convert[@]}" "${options[@]}" --charset ascii "$source" "$out"
+      check "$name, ascii" -- "${convert[@]}" "${options[@]}" --charset ascii "$source" "$out"
     fi
+    untouched "inputs untouched by the $name cases"
     rm -f "$source"
   done
 done
