@@ -22,7 +22,7 @@ LookupOpenResult LookupConnection::OpenLookup() {
         return {LookupStatus::OpenFailed, error.what()};
     }
     try {
-        tables_.emplace(LookupTables::FromLoaded(loaded.tables, loaded.memory));
+        tables_ = LookupTables::FromLoaded(loaded.tables);
         lock_ = std::move(lock);
     } catch (const std::exception& error) {
         // A database of another shape is as unusable as one that does not

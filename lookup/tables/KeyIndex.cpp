@@ -24,17 +24,9 @@ std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash
 
 }  // namespace
 
-KeyIndex::KeyIndex(std::pmr::memory_resource* memory)
-    : keyText_(memory),
-      groups_(memory),
-      rows_(memory),
-      slots_(8, Slot{0, 0}, memory),
-      filter_(1, 0, memory),
-      startLengths_(kStartSlots, 0, memory) {}
+KeyIndex::KeyIndex() : slots_(8, Slot{0, 0}), filter_(1, 0), startLengths_(kStartSlots, 0) {}
 
-KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, std::span<const Row> rowEntities,
-                   std::pmr::memory_resource* memory)
-    : KeyIndex(memory) {
+KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, std::span<const Row> rowEntities) : KeyIndex() {
     // There are at most as many keys as rows. The slots are at most two
     // thirds full, so that a probe for a missing key stops soon; the filter
     // has eight bits per key, so about one absent text in nine gets past it.
@@ -47,9 +39,8 @@ KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, std::span<cons
     filterMask_ = bitCount - 1;
     // The group of every row first (kNoGroup for a NULL key); then the rows
     // are laid out group by group, each group in table order. The groups,
-    // reserved at their largest, are never copied as they grow (pages never
-    // written cost nothing).
-    std::pmr::vector<std::uint32_t> groupOfRow(rowCount, kNoGroup, memory);
+    // reserved at their largest, are never copied as they grow.
+    std::vector<std::uint32_t> groupOfRow(rowCount, kNoGroup);
     groups_.reserve(rowCount);
     for (std::size_t row = 0; row < rowCount; ++row) {
         if (const Cell& key = table.At(row, keyColumn)) groupOfRow[row] = GroupOf(*key);
@@ -86,7 +77,7 @@ void KeyIndex::LayOutRows(std::span<const Row> rowEntities, std::span<const std:
         laidOut += group.rowCount;
     }
     rows_.resize(laidOut);
-    std::pmr::vector<std::uint32_t> filled(groups_.size(), 0, groups_.get_allocator());
+    std::vector<std::uint32_t> filled(groups_.size(), 0);
     for (std::size_t row = 0; row < groupOfRow.size(); ++row) {
         const std::uint32_t group = groupOfRow[row];
         if (group != kNoGroup) rows_[groups_[group].firstRow + filled[group]++] = rowEntities[row];

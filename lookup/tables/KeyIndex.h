@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,13 +31,11 @@ class KeyIndex {
 public:
     using Row = const Entity*;
 
-    // An index of no rows, in memory.
-    explicit KeyIndex(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+    // An index of no rows.
+    KeyIndex();
     // Every row of table keyed by its cell in keyColumn (a row whose key is
-    // NULL is in no group), held as rowEntities gives it, one per row; the
-    // index and what it takes to build it are in memory.
-    KeyIndex(const TableData& table, std::size_t keyColumn, std::span<const Row> rowEntities,
-             std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+    // NULL is in no group), held as rowEntities gives it, one per row.
+    KeyIndex(const TableData& table, std::size_t keyColumn, std::span<const Row> rowEntities);
 
     // The rows whose key equals key; empty when there is none.
     std::span<const Row> Find(std::string_view key) const;
@@ -97,14 +94,14 @@ private:
     std::uint32_t GroupOf(std::string_view key);
     void LayOutRows(std::span<const Row> rowEntities, std::span<const std::uint32_t> groupOfRow);
 
-    std::pmr::string keyText_;  // every key, one after the other
-    std::pmr::vector<Group> groups_;
-    std::pmr::vector<Row> rows_;
-    std::pmr::vector<Slot> slots_;
+    std::string keyText_;  // every key, one after the other
+    std::vector<Group> groups_;
+    std::vector<Row> rows_;
+    std::vector<Slot> slots_;
     std::size_t slotMask_ = 7;
-    std::pmr::vector<std::uint64_t> filter_;
+    std::vector<std::uint64_t> filter_;
     std::size_t filterMask_ = 63;
-    std::pmr::vector<std::uint16_t> startLengths_;  // StartLengthBit of each key, by StartSlot
+    std::vector<std::uint16_t> startLengths_;  // StartLengthBit of each key, by StartSlot
     std::size_t longestKey_ = 0;
     std::uint64_t keyLengths_ = 0;  // LengthBit of every key
 };

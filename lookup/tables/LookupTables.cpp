@@ -48,11 +48,10 @@ struct KeyedTable {
     std::size_t country = 0;
 };
 
-// The entity of every row of table, as entityOfRow(row) gives it, in memory.
+// The entity of every row of table, as entityOfRow(row) gives it.
 template <typename EntityOfRow>
-std::pmr::vector<KeyIndex::Row> EntitiesOfRows(const TableData& table, std::pmr::memory_resource* memory,
-                                               EntityOfRow entityOfRow) {
-    std::pmr::vector<KeyIndex::Row> rows(memory);
+std::vector<KeyIndex::Row> EntitiesOfRows(const TableData& table, EntityOfRow entityOfRow) {
+    std::vector<KeyIndex::Row> rows;
     rows.reserve(table.RowCount());
     for (std::size_t row = 0; row < table.RowCount(); ++row) rows.push_back(entityOfRow(row));
     return rows;
@@ -60,11 +59,7 @@ std::pmr::vector<KeyIndex::Row> EntitiesOfRows(const TableData& table, std::pmr:
 
 }  // namespace
 
-LookupTables::LookupTables(std::shared_ptr<std::pmr::memory_resource> memory)
-    : memory_(std::move(memory)), aliases_(memory_.get()), exactCalls_(memory_.get()) {}
-
-LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables,
-                                      std::shared_ptr<std::pmr::memory_resource> memory) {
+LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     // Every table and column is checked before anything is built, so that a
     // database of the wrong shape fails when it is opened, not at the first
     // call that needs the missing part.
@@ -76,8 +71,7 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables,
     const KeyedTable exactCalls = exactTable ? KeyedTable(*exactTable, exact::kCall, exact::kCountryId) : KeyedTable();
     const std::optional<std::size_t> nameColumn = FindColumn(countryTable, countries::kName);
 
-    LookupTables result(std::move(memory));
-    std::pmr::memory_resource* const indexMemory = result.memory_.get();
+    LookupTables result;
     result.aliasRowCount_ = aliasTable.RowCount();
     result.countryRowCount_ = countryTable.RowCount();
     result.entities_.reserve(countryTable.RowCount());  // the rows point into it
@@ -90,17 +84,14 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables,
         result.entities_.push_back({std::string(*number), name && *name ? std::string(**name) : std::string()});
         return &result.entities_.back();
     };
-    const KeyIndex countryIds(countryTable, countryRows.key,
-                              EntitiesOfRows(countryTable, indexMemory, entityOfCountryRow), indexMemory);
+    const KeyIndex countryIds(countryTable, countryRows.key, EntitiesOfRows(countryTable, entityOfCountryRow));
     // A row names the entity of the first C_List row of its country ID.
-    // Each index is built in the memory of the one it is moved into, so
-    // that it moves there whole.
-    const auto joined = [&countryIds, indexMemory](const KeyedTable& keyed) {
-        return KeyIndex(*keyed.table, keyed.key, EntitiesOfRows(*keyed.table, indexMemory, [&](std::size_t row) -> Row {
+    const auto joined = [&countryIds](const KeyedTable& keyed) {
+        return KeyIndex(*keyed.table, keyed.key, EntitiesOfRows(*keyed.table, [&](std::size_t row) -> Row {
             const Cell& countryId = keyed.table->At(row, keyed.country);
             const std::span<const Row> rows = countryId ? countryIds.Find(*countryId) : std::span<const Row>();
             return rows.empty() ? nullptr : rows.front();
-        }), indexMemory);
+        }));
     };
     result.aliases_ = joined(aliases);
     if (exactCalls.table) result.exactCalls_ = joined(exactCalls);

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "HugePageArena.h"
 #include "KeyIndex.h"
 #include "TableData.h"
 
@@ -35,16 +32,13 @@ public:
     // present) from the loaded tables, and Exact (call, cid) when present;
     // table and column names ignore letter case and the first of a name
     // counts. Throws DatabaseError naming the table, or the table and the
-    // column, that is missing. The indexes are built in memory, which they
-    // share, and which the tables may share with the load.
-    static LookupTables FromLoaded(
-        const std::vector<TableData>& tables,
-        std::shared_ptr<std::pmr::memory_resource> memory = std::make_shared<HugePageArena>());
+    // column, that is missing.
+    static LookupTables FromLoaded(const std::vector<TableData>& tables);
 
-    // Moved only into place, never assigned: the indexes assigned would be
-    // copied into the memory that this one held, and which it gives up.
+    // Moved, never copied: the rows of a copy would point into the entities
+    // of the original.
     LookupTables(LookupTables&&) = default;
-    LookupTables& operator=(LookupTables&&) = delete;
+    LookupTables& operator=(LookupTables&&) = default;
 
     // The Alias rows whose pfx is prefix.
     std::span<const Row> AliasRows(std::string_view prefix) const { return aliases_.Find(prefix); }
@@ -58,10 +52,8 @@ public:
     std::size_t CountryRowCount() const { return countryRowCount_; }
 
 private:
-    explicit LookupTables(std::shared_ptr<std::pmr::memory_resource> memory);
+    LookupTables() = default;
 
-    // First, so that it goes after the indexes in it.
-    std::shared_ptr<std::pmr::memory_resource> memory_;
     // Entities in C_List order; the rows point into it, so it is never
     // resized once the indexes are built.
     std::vector<Entity> entities_;
