@@ -24,7 +24,7 @@ std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash
 
 }  // namespace
 
-KeyIndex::KeyIndex() : slots_(8, Slot{0, 0}), filter_(1, 0), startLengths_(kStartSlots, 0) {}
+KeyIndex::KeyIndex() : slots_(8, Slot{0, 0}), filter_(1, 0) {}
 
 KeyIndex::KeyIndex(const TableData& table, std::size_t keyColumn, std::span<const Row> rowEntities) : KeyIndex() {
     // There are at most as many keys as rows. The slots are at most two
@@ -64,7 +64,6 @@ std::uint32_t KeyIndex::GroupOf(std::string_view key) {
     slots_[slot] = Slot{TagOf(hash), static_cast<std::uint32_t>(groups_.size())};
     const std::size_t bit = FilterBitFor(hash);
     filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    if (key.size() >= 2) startLengths_[StartSlot(key[0], key[1])] |= StartLengthBit(key.size());
     longestKey_ = std::max(longestKey_, key.size());
     keyLengths_ |= LengthBit(key.size());
     return static_cast<std::uint32_t>(groups_.size() - 1);
@@ -102,17 +101,14 @@ std::span<const KeyIndex::Row> KeyIndex::FindHashed(std::string_view key, std::u
 KeyIndex::PrefixMatch KeyIndex::LongestPrefixOf(std::string_view text) const {
     // No part longer than the longest key can be one. Every call of a log
     // is searched here, so the hashes of all its leading parts come from
-    // one pass, and a length that no key has, or no key that starts as the
-    // text does, is not looked up at all.
+    // one pass, and a length that no key has is not looked up at all.
     const std::size_t longest = std::min(text.size(), longestKey_);
     if (longest > kHashedLengths) return LongestPrefixOneByOne(text.substr(0, longest));
     std::array<std::uint64_t, kHashedLengths> hashes;
     std::uint64_t hash = AsciiCaseInsensitiveHash::kStart;
     for (std::size_t i = 0; i < longest; ++i) hashes[i] = hash = AsciiCaseInsensitiveHash::Step(hash, text[i]);
-    const std::uint16_t startLengths = longest >= 2 ? startLengths_[StartSlot(text[0], text[1])] : 0;
     for (std::size_t length = longest; length > 0; --length) {
         if ((keyLengths_ & LengthBit(length)) == 0) continue;
-        if (length >= 2 && (startLengths & StartLengthBit(length)) == 0) continue;
         const std::span<const Row> rows = FindHashed(text.substr(0, length), Mixed(hashes[length - 1]));
         if (!rows.empty()) return {length, rows};
     }

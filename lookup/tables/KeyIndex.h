@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "AsciiLetters.h"
 #include "TableData.h"
 
 namespace kestrane::lookup {
@@ -25,8 +24,7 @@ struct Entity;
 // key's hash, and the key text is read only when that part matches. Before
 // the slots, a bit array several times smaller (one bit set per key)
 // answers most of those "no"s from memory that stays in the cache. A
-// longest-prefix search asks only for the lengths that keys starting with
-// the text's first two bytes have, read from one small table.
+// longest-prefix search asks only for the lengths that some key has.
 class KeyIndex {
 public:
     using Row = const Entity*;
@@ -75,18 +73,6 @@ private:
     std::size_t SlotFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & slotMask_; }
     // Bits of the hash above those that choose a slot.
     std::size_t FilterBitFor(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 24) & filterMask_; }
-    // Keys of two bytes or more by their first two, letter case ignored: a
-    // slot for each pair of the bytes' low six bits once folded, which tells
-    // every letter, digit and slash apart; other bytes share slots, which
-    // only widens the lengths asked for. One bit per length, the top bit
-    // for all from 15 on.
-    static constexpr std::size_t kStartSlots = 64 * 64;
-    static std::size_t StartSlot(char first, char second) {
-        return static_cast<std::size_t>((UpperAsciiByte(first) & 0x3F) << 6 | (UpperAsciiByte(second) & 0x3F));
-    }
-    static std::uint16_t StartLengthBit(std::size_t length) {
-        return static_cast<std::uint16_t>(1u << std::min<std::size_t>(length, 15));
-    }
     bool MayHold(std::uint64_t hash) const {
         const std::size_t bit = FilterBitFor(hash);
         return (filter_[bit / 64] >> (bit % 64)) & 1u;
@@ -101,7 +87,6 @@ private:
     std::size_t slotMask_ = 7;
     std::vector<std::uint64_t> filter_;
     std::size_t filterMask_ = 63;
-    std::vector<std::uint16_t> startLengths_;  // StartLengthBit of each key, by StartSlot
     std::size_t longestKey_ = 0;
     std::uint64_t keyLengths_ = 0;  // LengthBit of every key
 };

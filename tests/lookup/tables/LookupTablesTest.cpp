@@ -69,9 +69,8 @@ TEST(KeyIndex, LongestPrefixOfALongTextFindsALongKey) {
     EXPECT_EQ(index.LongestPrefixOf(std::string(69, 'L') + "X").length, 1u);
 }
 
-// The search asks only for lengths that keys starting as the text does
-// have: letter case, lengths of 15 and more and pairs of bytes that share a
-// place in that table must not hide a key.
+// The search asks only for lengths that some key has: letter case, long
+// keys and bytes beyond ASCII must not hide a key.
 TEST(KeyIndex, LongestPrefixOfSeesKeysOfEveryLengthAndStart) {
     const std::vector<std::string> keys = {"dl", "Dl2", "DL1ABCDEFGHIJKLMNOP", "DL1ABCDEFGHIJKLMNO", "\xE9t\xE9x", ")T"};
     const KeyIndex index = IndexOf(keys, nullptr);
