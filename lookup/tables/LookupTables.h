@@ -4,9 +4,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "KeyIndex.h"
+#include "AsciiLetters.h"
 #include "TableData.h"
 
 namespace kestrane::lookup {
@@ -26,7 +27,12 @@ struct Entity {
 // once from the loaded tables and never changed afterwards.
 class LookupTables {
 public:
-    using Row = KeyIndex::Row;
+    // A row as the entity it names; nullptr when it names none.
+    using Row = const Entity*;
+    // The rows of each key of a table, ASCII letters ignoring their case,
+    // in table order; a row whose key is NULL is under none.
+    using RowsByKey =
+        std::unordered_map<std::string, std::vector<Row>, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
 
     // Takes tables Alias (pfx, cid) and C_List (CID, ADIF, and Name when
     // present) from the loaded tables, and Exact (call, cid) when present;
@@ -41,12 +47,16 @@ public:
     LookupTables& operator=(LookupTables&&) = default;
 
     // The Alias rows whose pfx is prefix.
-    std::span<const Row> AliasRows(std::string_view prefix) const { return aliases_.Find(prefix); }
+    std::span<const Row> AliasRows(std::string_view prefix) const { return RowsOf(aliases_, prefix); }
     // The Exact rows whose call is call; none when the table is missing.
-    std::span<const Row> ExactRows(std::string_view call) const { return exactCalls_.Find(call); }
+    std::span<const Row> ExactRows(std::string_view call) const { return RowsOf(exactCalls_, call); }
     // The longest leading part of text that is a pfx of Alias, and its
     // Alias rows; length 0 and no rows when no non-empty leading part is.
-    KeyIndex::PrefixMatch LongestKnownPrefix(std::string_view text) const { return aliases_.LongestPrefixOf(text); }
+    struct PrefixMatch {
+        std::size_t length = 0;
+        std::span<const Row> rows;
+    };
+    PrefixMatch LongestKnownPrefix(std::string_view text) const;
 
     std::size_t AliasRowCount() const { return aliasRowCount_; }
     std::size_t CountryRowCount() const { return countryRowCount_; }
@@ -54,11 +64,16 @@ public:
 private:
     LookupTables() = default;
 
+    static std::span<const Row> RowsOf(const RowsByKey& index, std::string_view key);
+
     // Entities in C_List order; the rows point into it, so it is never
-    // resized once the indexes are built.
+    // resized once the rows are joined.
     std::vector<Entity> entities_;
-    KeyIndex aliases_;
-    KeyIndex exactCalls_;
+    RowsByKey aliases_;
+    RowsByKey exactCalls_;
+    // No longer leading part of a call can be a pfx: the search for one
+    // stays short, however long the call.
+    std::size_t longestAlias_ = 0;
     std::size_t aliasRowCount_ = 0;
     std::size_t countryRowCount_ = 0;
 };
