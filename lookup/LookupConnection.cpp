@@ -11,11 +11,11 @@ LookupConnection::LookupConnection(std::string startDir)
     : databasePath_(std::move(startDir) + "/" + std::string(datafolder::kLookupDatabase)) {}
 
 LookupOpenResult LookupConnection::OpenLookup() {
-    std::shared_ptr<FileLock> lock;
+    std::shared_ptr<const FileLock> lock;
     LoadedTables loaded;
     try {
         // The lock comes first and stays while the tables are in use.
-        lock = fileLocks_.Acquire(databasePath_);
+        lock = LockFile(databasePath_, lock_);
         loaded = LoadTablesIsolated(lock->Get(), databasePath_);
     } catch (const std::exception& error) {
         // Only this step is guarded: the caller shows the reason and ends.
