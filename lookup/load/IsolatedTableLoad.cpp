@@ -15,11 +15,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "DatabaseError.h"
+#include "RunningProgram.h"
 #include "TableStream.h"
 #include "UniqueDescriptor.h"
 
@@ -82,15 +82,13 @@ std::string RefusalOf(const std::string& path) {
 // whatever file happens to lie at a path of the machine that built it.
 std::string TableReaderProgram(const std::string& displayPath) {
     const std::string helper = std::string("the helper program ") + kReaderName;
-    // The program's path has its links resolved, so ".." leads to the
-    // folder above the program's own.
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        CannotRead(displayPath, helper + " cannot be looked for: the running program's own path is unknown " +
-                                    "(/proc/self/exe: " + error.message() + ")");
+    const ProgramFolder self = RunningProgramFolder();
+    if (self.path.empty()) {
+        CannotRead(displayPath, helper + " cannot be looked for: the running program's own path is unknown (" +
+                                    self.error + ")");
     }
-    const std::string place = (self.parent_path() / KESTRANE_READER_FROM_BINDIR / kReaderName).lexically_normal();
+    const std::string place =
+        (std::filesystem::path(self.path) / KESTRANE_READER_FROM_BINDIR / kReaderName).lexically_normal();
     const std::string refusal = RefusalOf(place);
     if (!refusal.empty()) CannotRead(displayPath, helper + " is not installed (looked for " + place + ": " + refusal + ")");
     return place;
