@@ -41,8 +41,8 @@ inline bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 // Equal for texts that differ only in letter case. FNV-1a over the folded
 // bytes, inline like the comparison: every probe of the lookup tables
-// hashes a short key.
-// Transparent, so that a map keyed by strings is searched with a view.
+// hashes a short key. Transparent, like the equality below, so that a map
+// keyed by strings is searched with a view, without a string made for it.
 struct AsciiCaseInsensitiveHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const {
