@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "DataFolderFiles.h"
+#include "RunningProgram.h"
 
 namespace kestrane {
 namespace {
@@ -49,13 +50,6 @@ void PrepareUserDataFolder(const std::string& folder, const std::string& sharedF
     }
 }
 
-std::string RunningProgramFolder() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return program.parent_path().string();
-}
-
 std::string InstalledDataFolder(const std::string& programFolder) {
     if (programFolder.empty()) return {};
     return (fs::path(programFolder) / KESTRANE_SHARED_DATA_FROM_BINDIR).lexically_normal().string();
@@ -64,7 +58,7 @@ std::string InstalledDataFolder(const std::string& programFolder) {
 std::string PrepareOwnDataFolder() {
     const std::string folder = UserDataFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (folder.empty()) return folder;
-    PrepareUserDataFolder(folder, InstalledDataFolder(RunningProgramFolder()));
+    PrepareUserDataFolder(folder, InstalledDataFolder(RunningProgramFolder().path));
     return folder;
 }
 

@@ -29,14 +29,10 @@ void PrepareUserDataFolder(const std::string& folder, const std::string& sharedF
 // std::runtime_error naming the folder when it cannot be prepared.
 std::string PrepareOwnDataFolder();
 
-// The folder of the running program, found from the system (on Linux the
-// link /proc/self/exe, as Qt's applicationDirPath finds it); empty when the
-// system does not say.
-std::string RunningProgramFolder();
-
 // The installed data folder (lookup.mdb and States.txt as the package ships
-// them) at its place relative to programFolder, so that an installed tree
-// may be moved; empty when programFolder is.
+// them) at its place relative to programFolder (RunningProgramFolder of
+// RunningProgram.h), so that an installed tree may be moved; empty when
+// programFolder is.
 std::string InstalledDataFolder(const std::string& programFolder);
 
 }  // namespace kestrane

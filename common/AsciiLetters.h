@@ -41,19 +41,21 @@ inline bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 // Equal for texts that differ only in letter case. FNV-1a over the folded
 // bytes, inline like the comparison: every probe of the lookup tables
-// hashes a short key.
-// It runs left to right, so a caller may hash every leading part of a text
-// in one pass, a step per byte.
+// hashes a short key. Transparent, like the equality below, so that a map
+// keyed by strings is searched with a view, without a string made for it.
 struct AsciiCaseInsensitiveHash {
-    static constexpr std::uint64_t kStart = 14695981039346656037ULL;
-    static std::uint64_t Step(std::uint64_t hash, char c) {
-        return (hash ^ static_cast<unsigned char>(UpperAsciiByte(c))) * 1099511628211ULL;
-    }
+    using is_transparent = void;
     std::size_t operator()(std::string_view text) const {
-        std::uint64_t hash = kStart;
-        for (const char c : text) hash = Step(hash, c);
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(UpperAsciiByte(c))) * 1099511628211ULL;
         return static_cast<std::size_t>(hash);
     }
+};
+
+// The equality that goes with AsciiCaseInsensitiveHash.
+struct AsciiCaseInsensitiveEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return EqualIgnoringAsciiCase(a, b); }
 };
 
 }  // namespace kestrane

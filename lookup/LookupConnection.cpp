@@ -11,18 +11,18 @@ LookupConnection::LookupConnection(std::string startDir)
     : databasePath_(std::move(startDir) + "/" + std::string(datafolder::kLookupDatabase)) {}
 
 LookupOpenResult LookupConnection::OpenLookup() {
-    std::shared_ptr<FileLock> lock;
+    std::shared_ptr<const FileLock> lock;
     LoadedTables loaded;
     try {
         // The lock comes first and stays while the tables are in use.
-        lock = fileLocks_.Acquire(databasePath_);
+        lock = LockFile(databasePath_, lock_);
         loaded = LoadTablesIsolated(lock->Get(), databasePath_);
     } catch (const std::exception& error) {
         // Only this step is guarded: the caller shows the reason and ends.
         return {LookupStatus::OpenFailed, error.what()};
     }
     try {
-        tables_.emplace(LookupTables::FromLoaded(loaded.tables, loaded.memory));
+        tables_ = LookupTables::FromLoaded(loaded.tables);
         lock_ = std::move(lock);
     } catch (const std::exception& error) {
         // A database of another shape is as unusable as one that does not

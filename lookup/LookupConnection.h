@@ -51,10 +51,8 @@ public:
 
 private:
     std::string databasePath_;
-    // Lets an open of the same file again, while the previous lock is still
-    // held, share that lock instead of colliding with it.
-    FileLockRegistry fileLocks_;
-    std::shared_ptr<FileLock> lock_;
+    // Handed to the next open, which keeps it when the file is the same.
+    std::shared_ptr<const FileLock> lock_;
     std::optional<LookupTables> tables_;
 };
 

@@ -4,9 +4,11 @@
 
 namespace kestrane::lookup {
 
-// Every failure of the engine layer: a file that cannot be opened or read, a
-// statement or criterion it does not understand, an operation on an empty
-// reference or on a closed database. The message is written for the user.
+// Every failure to open the lookup database: a file that is missing, not a
+// file, or locked by another program (LockFile), that cannot be read or is
+// damaged (LoadTablesIsolated, the reader's answer included), or whose
+// tables lack a table or column that the lookup needs (LookupTables). The
+// message is written for the user.
 class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,6 +1,7 @@
 #include "FileLock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,26 +17,25 @@ namespace {
     throw DatabaseError("Cannot open the database file " + path + ": " + reason + ".");
 }
 
+bool IsFile(const FileLock& lock, const struct stat& file) {
+    struct stat locked {};
+    return ::fstat(lock.Get(), &locked) == 0 && locked.st_dev == file.st_dev && locked.st_ino == file.st_ino;
+}
+
 }  // namespace
 
-std::shared_ptr<FileLock> FileLockRegistry::Acquire(const std::string& path) {
+std::shared_ptr<const FileLock> LockFile(const std::string& path, std::shared_ptr<const FileLock> held) {
     using Failure = RegularFileOpening::Failure;
     RegularFileOpening opening = OpenRegularFile(path, O_RDONLY);
     if (opening.failure == Failure::Open && opening.error == ENOENT)
         throw DatabaseError("Could not find the database file " + path + ".");
     if (opening.failure == Failure::NotRegular) CannotOpen(path, "it is not a file");
     if (opening.failure != Failure::None) CannotOpen(path, std::strerror(opening.error));
-    const FileIdentity identity{opening.info.st_dev, opening.info.st_ino};
-
-    const std::lock_guard<std::mutex> guard(mutex_);
-    std::erase_if(locks_, [](const auto& entry) { return entry.second.expired(); });
-    if (std::shared_ptr<FileLock> held = locks_[identity].lock()) return held;
+    if (held && IsFile(*held, opening.info)) return held;
     const int error = LockWithoutWaiting(opening.file.Get(), FileLockMode::Exclusive);
     if (error == EWOULDBLOCK) CannotOpen(path, "it is in use by another program");
     if (error != 0) CannotOpen(path, std::string("it cannot be locked: ") + std::strerror(error));
-    auto lock = std::make_shared<FileLock>(std::move(opening.file));
-    locks_[identity] = lock;
-    return lock;
+    return std::make_shared<const FileLock>(std::move(opening.file));
 }
 
 }  // namespace kestrane::lookup

@@ -15,12 +15,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "DatabaseError.h"
-#include "HugePageArena.h"
+#include "RunningProgram.h"
 #include "TableStream.h"
 #include "UniqueDescriptor.h"
 
@@ -83,15 +82,13 @@ std::string RefusalOf(const std::string& path) {
 // whatever file happens to lie at a path of the machine that built it.
 std::string TableReaderProgram(const std::string& displayPath) {
     const std::string helper = std::string("the helper program ") + kReaderName;
-    // The program's path has its links resolved, so ".." leads to the
-    // folder above the program's own.
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        CannotRead(displayPath, helper + " cannot be looked for: the running program's own path is unknown " +
-                                    "(/proc/self/exe: " + error.message() + ")");
+    const ProgramFolder self = RunningProgramFolder();
+    if (self.path.empty()) {
+        CannotRead(displayPath, helper + " cannot be looked for: the running program's own path is unknown (" +
+                                    self.error + ")");
     }
-    const std::string place = (self.parent_path() / KESTRANE_READER_FROM_BINDIR / kReaderName).lexically_normal();
+    const std::string place =
+        (std::filesystem::path(self.path) / KESTRANE_READER_FROM_BINDIR / kReaderName).lexically_normal();
     const std::string refusal = RefusalOf(place);
     if (!refusal.empty()) CannotRead(displayPath, helper + " is not installed (looked for " + place + ": " + refusal + ")");
     return place;
@@ -140,7 +137,7 @@ enum class Outcome { Complete, Closed, TimedOut, TooLarge };
 
 // The reader's answer: every byte it writes until it closes its end of the
 // pipe, received before the deadline and within the size limit.
-Outcome ReceiveAnswer(int fd, const ReaderLimits& limits, std::pmr::string& answer) {
+Outcome ReceiveAnswer(int fd, const ReaderLimits& limits, std::string& answer) {
     const auto deadline = std::chrono::steady_clock::now() + limits.wallTime;
     std::array<char, 64 * 1024> block;
     while (true) {
@@ -178,8 +175,7 @@ LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPa
     UniqueDescriptor answerOut(ends[1]);
     ReaderProcess reader(SpawnReader(fileDescriptor, answerOut.Get(), limits, displayPath));
     answerOut.Reset();  // the reader holds the only writing end now
-    auto memory = std::make_shared<HugePageArena>();
-    auto answer = std::make_unique<std::pmr::string>(memory.get());
+    auto answer = std::make_unique<std::string>();
     // The answer is rarely larger than the file; reserved at once, it is
     // not copied as it grows.
     struct stat info {};
@@ -194,7 +190,7 @@ LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPa
     std::optional<std::string> notDecoded;  // the reader's own reason, or that its answer is malformed
     if (outcome == Outcome::Complete) {
         try {
-            tables = DecodeTableAnswer(*answer, memory.get());
+            tables = DecodeTableAnswer(*answer);
         } catch (const DatabaseError& error) {
             notDecoded = error.what();
         }
@@ -205,7 +201,7 @@ LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPa
     const bool endedNormally = status == 0 || status == -1;
     if (outcome != Outcome::Complete || answer->empty() || !endedNormally) Damaged(displayPath, DescribeEnd(status));
     if (notDecoded) Damaged(displayPath, *notDecoded);
-    return {std::move(memory), std::move(answer), std::move(tables)};
+    return {std::move(answer), std::move(tables)};
 }
 
 }  // namespace kestrane::lookup

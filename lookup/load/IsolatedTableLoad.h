@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -31,12 +30,10 @@ struct ReaderLimits {
 // build folder), and it ends when the program ends.
 //
 // The tables as they came from the reader; their cells view its answer,
-// which is held here so that it stays where it is when this is moved. Both
-// are in memory (a HugePageArena), which the tables built from them may
-// share; it goes after them.
+// which is held here so that it stays where it is when this is moved (a
+// short string moved would take its bytes along).
 struct LoadedTables {
-    std::shared_ptr<std::pmr::memory_resource> memory;
-    std::unique_ptr<const std::pmr::string> answer;
+    std::unique_ptr<const std::string> answer;
     std::vector<TableData> tables;
 };
 

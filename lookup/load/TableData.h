@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,11 +14,11 @@ namespace kestrane::lookup {
 using Cell = std::optional<std::string_view>;
 
 // One table read from the database. The cells are stored row after row in
-// one vector, in the memory of the load when it comes from the reader.
+// one vector.
 struct TableData {
     std::string name;
     std::vector<std::string> columns;  // their names
-    std::pmr::vector<Cell> cells;
+    std::vector<Cell> cells;
 
     std::size_t RowCount() const { return columns.empty() ? 0 : cells.size() / columns.size(); }
     const Cell& At(std::size_t row, std::size_t column) const {

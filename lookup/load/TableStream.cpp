@@ -68,10 +68,8 @@ Cell ReadCell(AnswerReader& reader) {
     return reader.Take(reader.U32());
 }
 
-TableData ReadTable(AnswerReader& reader, std::pmr::memory_resource* memory) {
-    // The cells are made in memory from the start: a pmr vector moved into
-    // place keeps its memory, one assigned there would not.
-    TableData table{reader.Text(), {}, std::pmr::vector<Cell>(memory)};
+TableData ReadTable(AnswerReader& reader) {
+    TableData table{reader.Text(), {}, {}};
     const std::uint32_t columnCount = reader.Count(5);
     if (columnCount == 0) AnswerReader::Malformed();
     table.columns.reserve(columnCount);
@@ -119,7 +117,7 @@ std::string EncodeReadFailure(std::string_view reason) {
     return answer;
 }
 
-std::vector<TableData> DecodeTableAnswer(std::string_view answer, std::pmr::memory_resource* memory) {
+std::vector<TableData> DecodeTableAnswer(std::string_view answer) {
     AnswerReader reader(answer);
     const std::string_view tag = reader.Take(4);
     if (tag == kFailureTag) {
@@ -132,7 +130,7 @@ std::vector<TableData> DecodeTableAnswer(std::string_view answer, std::pmr::memo
     const std::uint32_t tableCount = reader.Count(4 + 4 + 5 + 4);
     std::vector<TableData> tables;
     tables.reserve(tableCount);
-    for (std::uint32_t i = 0; i < tableCount; ++i) tables.push_back(ReadTable(reader, memory));
+    for (std::uint32_t i = 0; i < tableCount; ++i) tables.push_back(ReadTable(reader));
     if (!reader.AtEnd()) AnswerReader::Malformed();
     return tables;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,11 +24,10 @@ namespace kestrane::lookup {
 
 std::string EncodeReadFailure(std::string_view reason);
 
-// The tables of an answer, their cells in memory; the cells view answer,
+// The tables of an answer; their cells view answer,
 // which must outlive them. Throws DatabaseError with the reader's reason
 // when the answer is a failure, and when it is malformed in any way.
-std::vector<TableData> DecodeTableAnswer(std::string_view answer,
-                                         std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+std::vector<TableData> DecodeTableAnswer(std::string_view answer);
 
 // The tables are encoded as the reader reads them, so that it can stop
 // early when the answer grows past a limit: start with BeginTables; for each

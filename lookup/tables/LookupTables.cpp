@@ -1,5 +1,6 @@
 #include "LookupTables.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "AsciiLetters.h"
@@ -48,23 +49,51 @@ struct KeyedTable {
     std::size_t country = 0;
 };
 
-// The entity of every row of table, as entityOfRow(row) gives it, in memory.
-template <typename EntityOfRow>
-std::pmr::vector<KeyIndex::Row> EntitiesOfRows(const TableData& table, std::pmr::memory_resource* memory,
-                                               EntityOfRow entityOfRow) {
-    std::pmr::vector<KeyIndex::Row> rows(memory);
-    rows.reserve(table.RowCount());
-    for (std::size_t row = 0; row < table.RowCount(); ++row) rows.push_back(entityOfRow(row));
+using Row = LookupTables::Row;
+// The entity of each CID of C_List; the CIDs view the loaded cells.
+using EntityById = std::unordered_map<std::string_view, Row, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
+
+// Each CID of C_List names the entity of its first row, or none when that
+// row has no number: an entity without a number cannot be written as one.
+// The entities are kept in store, room made for all at once so that none
+// moves.
+EntityById EntitiesById(const KeyedTable& countryRows, std::optional<std::size_t> nameColumn,
+                        std::vector<Entity>& store) {
+    const TableData& table = *countryRows.table;
+    store.reserve(table.RowCount());
+    EntityById entities;
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        const Cell& id = table.At(row, countryRows.key);
+        const Cell& number = table.At(row, countryRows.country);
+        if (!id || entities.contains(*id)) continue;
+        Row entity = nullptr;
+        if (number && !number->empty()) {
+            const Cell* name = nameColumn ? &table.At(row, *nameColumn) : nullptr;
+            entity = &store.emplace_back(std::string(*number), name && *name ? std::string(**name) : "");
+        }
+        entities.emplace(*id, entity);
+    }
+    return entities;
+}
+
+// The rows of keyed by their keys, each joined to the entity of its
+// country ID.
+LookupTables::RowsByKey JoinedRows(const KeyedTable& keyed, const EntityById& entities) {
+    LookupTables::RowsByKey rows;
+    rows.reserve(keyed.table->RowCount());
+    for (std::size_t row = 0; row < keyed.table->RowCount(); ++row) {
+        const Cell& key = keyed.table->At(row, keyed.key);
+        if (!key) continue;
+        const Cell& countryId = keyed.table->At(row, keyed.country);
+        const auto entity = countryId ? entities.find(*countryId) : entities.end();
+        rows[std::string(*key)].push_back(entity == entities.end() ? nullptr : entity->second);
+    }
     return rows;
 }
 
 }  // namespace
 
-LookupTables::LookupTables(std::shared_ptr<std::pmr::memory_resource> memory)
-    : memory_(std::move(memory)), aliases_(memory_.get()), exactCalls_(memory_.get()) {}
-
-LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables,
-                                      std::shared_ptr<std::pmr::memory_resource> memory) {
+LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     // Every table and column is checked before anything is built, so that a
     // database of the wrong shape fails when it is opened, not at the first
     // call that needs the missing part.
@@ -76,35 +105,29 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables,
     const KeyedTable exactCalls = exactTable ? KeyedTable(*exactTable, exact::kCall, exact::kCountryId) : KeyedTable();
     const std::optional<std::size_t> nameColumn = FindColumn(countryTable, countries::kName);
 
-    LookupTables result(std::move(memory));
-    std::pmr::memory_resource* const indexMemory = result.memory_.get();
+    LookupTables result;
     result.aliasRowCount_ = aliasTable.RowCount();
     result.countryRowCount_ = countryTable.RowCount();
-    result.entities_.reserve(countryTable.RowCount());  // the rows point into it
-    // C_List's CIDs, each with its entity or nullptr for a row without a
-    // number: an entity without a number cannot be written as one.
-    const auto entityOfCountryRow = [&](std::size_t row) -> Row {
-        const Cell& number = countryTable.At(row, countryRows.country);
-        if (!number || number->empty()) return nullptr;
-        const Cell* name = nameColumn ? &countryTable.At(row, *nameColumn) : nullptr;
-        result.entities_.push_back({std::string(*number), name && *name ? std::string(**name) : std::string()});
-        return &result.entities_.back();
-    };
-    const KeyIndex countryIds(countryTable, countryRows.key,
-                              EntitiesOfRows(countryTable, indexMemory, entityOfCountryRow), indexMemory);
-    // A row names the entity of the first C_List row of its country ID.
-    // Each index is built in the memory of the one it is moved into, so
-    // that it moves there whole.
-    const auto joined = [&countryIds, indexMemory](const KeyedTable& keyed) {
-        return KeyIndex(*keyed.table, keyed.key, EntitiesOfRows(*keyed.table, indexMemory, [&](std::size_t row) -> Row {
-            const Cell& countryId = keyed.table->At(row, keyed.country);
-            const std::span<const Row> rows = countryId ? countryIds.Find(*countryId) : std::span<const Row>();
-            return rows.empty() ? nullptr : rows.front();
-        }), indexMemory);
-    };
-    result.aliases_ = joined(aliases);
-    if (exactCalls.table) result.exactCalls_ = joined(exactCalls);
+    const EntityById entities = EntitiesById(countryRows, nameColumn, result.entities_);
+    result.aliases_ = JoinedRows(aliases, entities);
+    if (exactCalls.table) result.exactCalls_ = JoinedRows(exactCalls, entities);
+    for (const auto& [prefix, rows] : result.aliases_) {
+        result.longestAlias_ = std::max(result.longestAlias_, prefix.size());
+    }
     return result;
+}
+
+std::span<const LookupTables::Row> LookupTables::RowsOf(const RowsByKey& index, std::string_view key) {
+    const auto found = index.find(key);
+    return found == index.end() ? std::span<const Row>() : found->second;
+}
+
+LookupTables::PrefixMatch LookupTables::LongestKnownPrefix(std::string_view text) const {
+    for (std::size_t length = std::min(text.size(), longestAlias_); length > 0; --length) {
+        const std::span<const Row> rows = AliasRows(text.substr(0, length));
+        if (!rows.empty()) return {length, rows};
+    }
+    return {};
 }
 
 }  // namespace kestrane::lookup

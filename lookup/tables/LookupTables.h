@@ -1,15 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "HugePageArena.h"
-#include "KeyIndex.h"
+#include "AsciiLetters.h"
 #include "TableData.h"
 
 namespace kestrane::lookup {
@@ -29,44 +27,53 @@ struct Entity {
 // once from the loaded tables and never changed afterwards.
 class LookupTables {
 public:
-    using Row = KeyIndex::Row;
+    // A row as the entity it names; nullptr when it names none.
+    using Row = const Entity*;
+    // The rows of each key of a table, ASCII letters ignoring their case,
+    // in table order; a row whose key is NULL is under none.
+    using RowsByKey =
+        std::unordered_map<std::string, std::vector<Row>, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
 
     // Takes tables Alias (pfx, cid) and C_List (CID, ADIF, and Name when
     // present) from the loaded tables, and Exact (call, cid) when present;
     // table and column names ignore letter case and the first of a name
     // counts. Throws DatabaseError naming the table, or the table and the
-    // column, that is missing. The indexes are built in memory, which they
-    // share, and which the tables may share with the load.
-    static LookupTables FromLoaded(
-        const std::vector<TableData>& tables,
-        std::shared_ptr<std::pmr::memory_resource> memory = std::make_shared<HugePageArena>());
+    // column, that is missing.
+    static LookupTables FromLoaded(const std::vector<TableData>& tables);
 
-    // Moved only into place, never assigned: the indexes assigned would be
-    // copied into the memory that this one held, and which it gives up.
+    // Moved, never copied: the rows of a copy would point into the entities
+    // of the original.
     LookupTables(LookupTables&&) = default;
-    LookupTables& operator=(LookupTables&&) = delete;
+    LookupTables& operator=(LookupTables&&) = default;
 
     // The Alias rows whose pfx is prefix.
-    std::span<const Row> AliasRows(std::string_view prefix) const { return aliases_.Find(prefix); }
+    std::span<const Row> AliasRows(std::string_view prefix) const { return RowsOf(aliases_, prefix); }
     // The Exact rows whose call is call; none when the table is missing.
-    std::span<const Row> ExactRows(std::string_view call) const { return exactCalls_.Find(call); }
+    std::span<const Row> ExactRows(std::string_view call) const { return RowsOf(exactCalls_, call); }
     // The longest leading part of text that is a pfx of Alias, and its
     // Alias rows; length 0 and no rows when no non-empty leading part is.
-    KeyIndex::PrefixMatch LongestKnownPrefix(std::string_view text) const { return aliases_.LongestPrefixOf(text); }
+    struct PrefixMatch {
+        std::size_t length = 0;
+        std::span<const Row> rows;
+    };
+    PrefixMatch LongestKnownPrefix(std::string_view text) const;
 
     std::size_t AliasRowCount() const { return aliasRowCount_; }
     std::size_t CountryRowCount() const { return countryRowCount_; }
 
 private:
-    explicit LookupTables(std::shared_ptr<std::pmr::memory_resource> memory);
+    LookupTables() = default;
 
-    // First, so that it goes after the indexes in it.
-    std::shared_ptr<std::pmr::memory_resource> memory_;
+    static std::span<const Row> RowsOf(const RowsByKey& index, std::string_view key);
+
     // Entities in C_List order; the rows point into it, so it is never
-    // resized once the indexes are built.
+    // resized once the rows are joined.
     std::vector<Entity> entities_;
-    KeyIndex aliases_;
-    KeyIndex exactCalls_;
+    RowsByKey aliases_;
+    RowsByKey exactCalls_;
+    // No longer leading part of a call can be a pfx: the search for one
+    // stays short, however long the call.
+    std::size_t longestAlias_ = 0;
     std::size_t aliasRowCount_ = 0;
     std::size_t countryRowCount_ = 0;
 };

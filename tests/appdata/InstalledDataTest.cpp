@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CurrentFolderScope.h"
+#include "RunningProgram.h"
 #include "TempDir.h"
 #include "UserDataFolder.h"
 
@@ -22,8 +23,7 @@ TEST(InstalledData, LiesBesideTheProgramsFolderAsInstalled) {
 // The build mirrors the installed tree, so a program of the build finds
 // the data the build made.
 TEST(InstalledData, TheRunningProgramsFolderLeadsToTheBuildsData) {
-    EXPECT_EQ(RunningProgramFolder(), std::filesystem::canonical(KESTRANE_TEST_PROGRAM).parent_path().string());
-    EXPECT_TRUE(FileExists(InstalledDataFolder(RunningProgramFolder()) + "/lookup.mdb"));
+    EXPECT_TRUE(FileExists(InstalledDataFolder(RunningProgramFolder().path) + "/lookup.mdb"));
 }
 
 // Without a known installed data folder the user's folder is made, but

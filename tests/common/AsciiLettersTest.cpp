@@ -20,8 +20,11 @@ TEST(AsciiLetters, OnlyAsciiLettersIgnoreCase) {
     EXPECT_FALSE(StartsWithIgnoringAsciiCase("TX", "TX="));
 
     const AsciiCaseInsensitiveHash hash;
+    const AsciiCaseInsensitiveEqual equal;
     EXPECT_EQ(hash("vp2E"), hash("VP2e"));
-    EXPECT_TRUE(EqualIgnoringAsciiCase("vp2E", "VP2e"));
+    EXPECT_TRUE(equal("vp2E", "VP2e"));
+    EXPECT_FALSE(equal("\xE9", "\xC9"));
+    EXPECT_FALSE(equal("DL", "DL "));
 }
 
 TEST(AsciiLetters, LessFoldsToUpperCaseAndComparesUnsignedBytes) {

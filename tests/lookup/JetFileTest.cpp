@@ -31,21 +31,16 @@ using testing::WriteSomeLookup;
 // A database file read into memory, and the lock that keeps other
 // programs out of it while it is held.
 struct LoadedLookupFile {
-    std::shared_ptr<FileLock> lock;
+    std::shared_ptr<const FileLock> lock;
     LoadedTables content;
 };
 
-// Locks the file and reads its tables, as the lookup connection does.
-LoadedLookupFile LoadLookupFile(FileLockRegistry& locks, const std::string& path) {
-    LoadedLookupFile loaded{locks.Acquire(path), {}};
+// Locks the file, keeping held when it is on the file, and reads its
+// tables, as the lookup connection does.
+LoadedLookupFile Open(const std::string& path, std::shared_ptr<const FileLock> held = nullptr) {
+    LoadedLookupFile loaded{LockFile(path, std::move(held)), {}};
     loaded.content = LoadTablesIsolated(loaded.lock->Get(), path);
     return loaded;
-}
-
-// Loads the file as a program of its own would.
-LoadedLookupFile Open(const std::string& path) {
-    FileLockRegistry locks;
-    return LoadLookupFile(locks, path);
 }
 
 const TableData& TableNamed(const LoadedLookupFile& loaded, const std::string& name) {
@@ -153,9 +148,8 @@ TEST(JetFile, ManyRowsAreAllReadAndFoundIgnoringCase) {
 TEST(JetFile, AnOpenDatabaseKeepsOtherProgramsOutUntilClosed) {
     const TempDir folder;
     const std::string path = WriteSomeLookup(folder);
-    FileLockRegistry locks;
-    LoadedLookupFile first = LoadLookupFile(locks, path);
-    LoadedLookupFile again = LoadLookupFile(locks, path);  // the same program may open it again
+    LoadedLookupFile first = Open(path);
+    LoadedLookupFile again = Open(path, first.lock);  // the same program may open it again
     EXPECT_EQ(TableNamed(again, "C_List").RowCount(), 5u);
 
     const int outsider = ::open(path.c_str(), O_RDONLY);

@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kestrane::lookup;
     const InputFile file(data, size);
     try {
-        FileLockRegistry locks;
-        QueryLookupTables(LoadTablesIsolated(locks.Acquire(file.Path())->Get(), file.Path()).tables);
+        QueryLookupTables(LoadTablesIsolated(LockFile(file.Path())->Get(), file.Path()).tables);
     } catch (const DatabaseError&) {
         // the expected answer to a damaged file
     }

@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     using namespace kestrane::lookup;
     if (argc != 2) return 2;
     try {
-        FileLockRegistry locks;
-        const std::shared_ptr<FileLock> lock = locks.Acquire(argv[1]);
+        const auto lock = LockFile(argv[1]);
         LoadTablesIsolated(lock->Get(), argv[1]);
         std::cout << "opened\n";
         return 0;

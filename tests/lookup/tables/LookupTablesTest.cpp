@@ -1,131 +1,123 @@
+#include <cstdint>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DatabaseError.h"
 #include "InMemoryLookup.h"
-#include "KeyIndex.h"
 #include "LookupFixture.h"
 #include "LookupTables.h"
 
 namespace kestrane::lookup {
 namespace {
 
+using testing::AliasRow;
 using testing::AliasTable;
+using testing::CountryRow;
 using testing::CountryTable;
+using testing::ExactTable;
 using testing::InMemoryTables;
 
-// Enough keys that the index's hash filter and slots are both well filled;
-// every row names the entity given.
-std::vector<std::string> ManyKeys(std::size_t count) {
-    std::vector<std::string> keys;
-    for (std::size_t i = 0; i < count; ++i) keys.push_back("K" + std::to_string(i * 7));
-    return keys;
-}
-
-// A one-column table of keys, its cells viewing keys.
-TableData KeyTable(const std::vector<Cell>& keys) { return TableData{"T", {"key"}, {keys.begin(), keys.end()}}; }
-
-KeyIndex IndexOf(const std::vector<std::string>& keys, const Entity* entity) {
-    const std::vector<Cell> cells(keys.begin(), keys.end());
-    return KeyIndex(KeyTable(cells), 0, std::vector<KeyIndex::Row>(keys.size(), entity));
-}
-
-TEST(KeyIndex, FindsEveryKeyIgnoringCaseAndNoOtherText) {
-    const Entity entity{"1", "One"};
-    const std::vector<std::string> keys = ManyKeys(20000);
-    const KeyIndex index = IndexOf(keys, &entity);
+// Tables whose Alias and Exact both list keys, in this order; the key at
+// index i names the entity numbered i.
+LookupTables TablesOfKeys(const std::vector<jet::Cell>& keys) {
+    std::vector<AliasRow> rows;
+    std::vector<CountryRow> countries;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto rows = index.Find("k" + std::to_string(i * 7));
-        ASSERT_EQ(rows.size(), 1u) << i;
-        EXPECT_EQ(rows[0], &entity);
-        EXPECT_TRUE(index.Find("K" + std::to_string(i * 7 + 1)).empty()) << i;
-        EXPECT_TRUE(index.Find("X" + std::to_string(i * 7)).empty()) << i;
+        rows.push_back({keys[i], "C" + std::to_string(i)});
+        countries.push_back({"C" + std::to_string(i), static_cast<std::int32_t>(i), std::monostate{}});
     }
+    return InMemoryTables({AliasTable(rows), CountryTable(countries), ExactTable(rows)});
 }
 
-TEST(KeyIndex, LongestPrefixOfIsTheLongestLeadingKey) {
-    const std::vector<std::string> keys = ManyKeys(20000);
-    const KeyIndex index = IndexOf(keys, nullptr);
-    EXPECT_EQ(index.LongestPrefixOf("K14ABC").length, 3u);     // K14 = 2 * 7
-    EXPECT_EQ(index.LongestPrefixOf("k139993/P").length, 7u);  // K139993 = 19999 * 7, the last key
-    EXPECT_EQ(index.LongestPrefixOf("K14ABC").rows.data(), index.Find("K14").data());
+LookupTables TablesOfKeys(const std::vector<std::string>& keys) {
+    return TablesOfKeys(std::vector<jet::Cell>(keys.begin(), keys.end()));
+}
+
+// The numbers of the entities that rows name, in order; "-" for a row that
+// names none.
+std::vector<std::string> NumbersOf(std::span<const LookupTables::Row> rows) {
+    std::vector<std::string> numbers;
+    for (const LookupTables::Row row : rows) numbers.push_back(row ? row->number : "-");
+    return numbers;
+}
+
+using Numbers = std::vector<std::string>;
+
+TEST(LookupTables, FindsEveryKeyIgnoringCaseAndNoOtherText) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < 20000; ++i) keys.push_back("K" + std::to_string(i * 7));
+    const LookupTables tables = TablesOfKeys(keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string lower = "k" + std::to_string(i * 7);
+        EXPECT_EQ(NumbersOf(tables.AliasRows(lower)), Numbers{std::to_string(i)}) << lower;
+        EXPECT_EQ(NumbersOf(tables.ExactRows(lower)), Numbers{std::to_string(i)}) << lower;
+        for (const std::string& absent : {"K" + std::to_string(i * 7 + 1), "X" + std::to_string(i * 7)}) {
+            EXPECT_TRUE(tables.AliasRows(absent).empty()) << absent;
+            EXPECT_TRUE(tables.ExactRows(absent).empty()) << absent;
+        }
+    }
+    const auto match = tables.LongestKnownPrefix("K14ABC");  // K14 = 2 * 7
+    EXPECT_EQ(match.length, 3u);
+    EXPECT_EQ(NumbersOf(match.rows), Numbers{"2"});
+    EXPECT_EQ(tables.LongestKnownPrefix("k139993/P").length, 7u);  // K139993 = 19999 * 7, the last key
     for (const char* text : {"K1", "QK14", ""}) {
-        EXPECT_EQ(index.LongestPrefixOf(text).length, 0u) << text;
-        EXPECT_TRUE(index.LongestPrefixOf(text).rows.empty()) << text;
+        EXPECT_EQ(tables.LongestKnownPrefix(text).length, 0u) << text;
+        EXPECT_TRUE(tables.LongestKnownPrefix(text).rows.empty()) << text;
     }
 }
 
-// Keys longer than the parts hashed in one pass are searched part by part.
-TEST(KeyIndex, LongestPrefixOfALongTextFindsALongKey) {
-    const Entity entity{"1", ""};
-    const std::vector<std::string> keys = {std::string(70, 'L'), "L"};
-    const KeyIndex index = IndexOf(keys, &entity);
-    const auto match = index.LongestPrefixOf(std::string(75, 'l'));
-    EXPECT_EQ(match.length, 70u);
-    ASSERT_EQ(match.rows.size(), 1u);
-    EXPECT_EQ(match.rows[0], &entity);
-    EXPECT_EQ(index.LongestPrefixOf(std::string(69, 'L') + "X").length, 1u);
-}
-
-// The search asks only for lengths that keys starting as the text does
-// have: letter case, lengths of 15 and more and pairs of bytes that share a
-// place in that table must not hide a key.
-TEST(KeyIndex, LongestPrefixOfSeesKeysOfEveryLengthAndStart) {
-    const std::vector<std::string> keys = {"dl", "Dl2", "DL1ABCDEFGHIJKLMNOP", "DL1ABCDEFGHIJKLMNO", "\xE9t\xE9x", ")T"};
-    const KeyIndex index = IndexOf(keys, nullptr);
+// Letter case, long keys and bytes beyond ASCII must not hide a prefix. A
+// text of a MiB is searched no further than the longest key.
+TEST(LookupTables, LongestKnownPrefixSeesKeysOfEveryLengthAndStart) {
+    const LookupTables tables = TablesOfKeys(std::vector<std::string>{
+        "dl", "Dl2", "DL1ABCDEFGHIJKLMNOP", "DL1ABCDEFGHIJKLMNO", "\xE9t\xE9x", ")T", std::string(70, 'L'), "L"});
     const struct {
-        const char* text;
+        std::string text;
         std::size_t length;
     } cases[] = {{"dL1abcdefghijklmnopq", 19}, {"DL1ABCDEFGHIJKLMNOx", 18}, {"DL1ABCDEFGHIJKLMN", 2},
                  {"dl2x", 3},                  {"\xE9T\xE9Xy", 4},         {")tz", 2},
-                 {"\xE9Tz", 0},                {"D", 0}};
-    for (const auto& probe : cases) EXPECT_EQ(index.LongestPrefixOf(probe.text).length, probe.length) << probe.text;
+                 {"\xE9Tz", 0},                {"D", 0},                   {std::string(75, 'l'), 70},
+                 {std::string(69, 'L') + "X", 1}, {std::string(1 << 20, 'l'), 70}};
+    for (const auto& probe : cases) EXPECT_EQ(tables.LongestKnownPrefix(probe.text).length, probe.length) << probe.text;
+    EXPECT_EQ(NumbersOf(tables.LongestKnownPrefix(std::string(75, 'l')).rows), Numbers{"6"});
 }
 
 // A key is found whole, ASCII letters ignoring their case and every other
 // byte as it is (a Latin-1 letter's case counts), the empty key included.
-TEST(KeyIndex, KeysAreFoundWholeIgnoringTheCaseOfAsciiLettersOnly) {
-    const std::vector<std::string> keys = {"ABCDEFG", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHJ", "\xE9t\xE9", ""};
-    const std::vector<Entity> entities(keys.size());
-    std::vector<KeyIndex::Row> rowEntities;
-    for (const Entity& entity : entities) rowEntities.push_back(&entity);
-    const std::vector<Cell> cells(keys.begin(), keys.end());
-    const KeyIndex index(KeyTable(cells), 0, rowEntities);
+TEST(LookupTables, KeysAreFoundWholeIgnoringTheCaseOfAsciiLettersOnly) {
+    const LookupTables tables =
+        TablesOfKeys(std::vector<std::string>{"ABCDEFG", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHJ", "\xE9t\xE9", ""});
     const struct {
         const char* text;
-        int key;  // its index in keys, -1 for none
-    } cases[] = {{"abcdefg", 0}, {"abcdefgh", 1}, {"abcdefghi", 2}, {"ABCDEFGHj", 3}, {"\xE9T\xE9", 4}, {"", 5},
-                 {"ABCDEFGX", -1}, {"ABCDEFGHK", -1}, {"\xC9T\xC9", -1}, {"ABCDEFGHI ", -1}};
+        Numbers numbers;  // of the rows found
+    } cases[] = {{"abcdefg", {"0"}},  {"abcdefgh", {"1"}},  {"abcdefghi", {"2"}}, {"ABCDEFGHj", {"3"}},
+                 {"\xE9T\xE9", {"4"}}, {"", {"5"}},          {"ABCDEFGX", {}},     {"ABCDEFGHK", {}},
+                 {"\xC9T\xC9", {}},     {"ABCDEFGHI ", {}}};
     for (const auto& probe : cases) {
-        const auto rows = index.Find(probe.text);
-        if (probe.key < 0) {
-            EXPECT_TRUE(rows.empty()) << probe.text;
-            continue;
-        }
-        ASSERT_EQ(rows.size(), 1u) << probe.text;
-        EXPECT_EQ(rows[0], &entities[static_cast<std::size_t>(probe.key)]) << probe.text;
+        EXPECT_EQ(NumbersOf(tables.AliasRows(probe.text)), probe.numbers) << probe.text;
+        EXPECT_EQ(NumbersOf(tables.ExactRows(probe.text)), probe.numbers) << probe.text;
     }
-    EXPECT_EQ(index.LongestPrefixOf("abcdefghij").length, 9u);
-    EXPECT_EQ(index.LongestPrefixOf("abcdefgh/P").length, 8u);
-    EXPECT_EQ(index.LongestPrefixOf("ABCDEFGX").length, 7u);
+    EXPECT_EQ(tables.LongestKnownPrefix("abcdefghij").length, 9u);
+    EXPECT_EQ(tables.LongestKnownPrefix("abcdefgh/P").length, 8u);
+    EXPECT_EQ(tables.LongestKnownPrefix("ABCDEFGX").length, 7u);
 }
 
-TEST(KeyIndex, RowsOfOneKeyKeepTableOrderAndNullKeysAreInNoGroup) {
-    const Entity first{"1", ""};
-    const Entity second{"2", ""};
-    const std::string upper = "DL";
-    const std::string lower = "dl";
-    const std::vector<KeyIndex::Row> rowEntities{&first, &first, nullptr, &second};
-    const KeyIndex index(KeyTable({upper, std::nullopt, lower, upper}), 0, rowEntities);
-    const auto rows = index.Find("Dl");
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], &first);
-    EXPECT_EQ(rows[1], nullptr);
-    EXPECT_EQ(rows[2], &second);
-    EXPECT_TRUE(index.Find("").empty());
-    EXPECT_TRUE(KeyIndex().Find("DL").empty());
+// The rows of a key come in table order, whatever the case of each; a row
+// whose key is NULL is under no key, not even the empty one.
+TEST(LookupTables, RowsOfOneKeyKeepTableOrderAndNullKeysAreUnderNone) {
+    const LookupTables tables = TablesOfKeys(std::vector<jet::Cell>{"DL", std::monostate{}, "dl", "Dl", "F"});
+    EXPECT_EQ(NumbersOf(tables.AliasRows("dL")), (Numbers{"0", "2", "3"}));
+    EXPECT_EQ(NumbersOf(tables.ExactRows("dL")), (Numbers{"0", "2", "3"}));
+    EXPECT_EQ(NumbersOf(tables.LongestKnownPrefix("DL1ABC").rows), (Numbers{"0", "2", "3"}));
+    EXPECT_TRUE(tables.AliasRows("").empty());
+    EXPECT_TRUE(tables.ExactRows("").empty());
+    const LookupTables empty = TablesOfKeys(std::vector<std::string>{});
+    EXPECT_TRUE(empty.AliasRows("DL").empty());
+    EXPECT_EQ(empty.LongestKnownPrefix("DL").length, 0u);
 }
 
 // Each alias row is joined to the entity it names: the first C_List row of
