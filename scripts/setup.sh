@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev
+  libcli11-dev libabsl-dev
   mdbtools mdbtools-dev
   hamradio-files
   qt6-base-dev qt6-qpa-plugins xvfb xauth

@@ -51,7 +51,7 @@ struct KeyedTable {
 
 using Row = LookupTables::Row;
 // The entity of each CID of C_List; the CIDs view the loaded cells.
-using EntityById = std::unordered_map<std::string_view, Row, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
+using EntityById = absl::flat_hash_map<std::string_view, Row, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
 
 // Each CID of C_List names the entity of its first row, or none when that
 // row has no number: an entity without a number cannot be written as one.

@@ -4,8 +4,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
 
 #include "AsciiLetters.h"
 #include "TableData.h"
@@ -32,7 +33,7 @@ public:
     // The rows of each key of a table, ASCII letters ignoring their case,
     // in table order; a row whose key is NULL is under none.
     using RowsByKey =
-        std::unordered_map<std::string, std::vector<Row>, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
+        absl::flat_hash_map<std::string, std::vector<Row>, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
 
     // Takes tables Alias (pfx, cid) and C_List (CID, ADIF, and Name when
     // present) from the loaded tables, and Exact (call, cid) when present;
