@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace kestrane {
 
@@ -40,46 +42,57 @@ inline void CopyBytes(char* to, const char* from, std::size_t count) {
 // Bytes that grow at their end, for building output text in place. A
 // record is built from some sixty short pieces; the appends here are inline
 // and a literal's copy reduces to a few moves, which std::string's appends
-// are not.
+// are not. The bytes live at the front of a string whose length is the
+// room made so far, so that only growing touches fresh memory.
 class ByteBuffer {
 public:
     ByteBuffer() = default;
-    // Moves leave the other buffer empty; the declared moves keep it from
-    // being copied.
-    ByteBuffer(ByteBuffer&& other) noexcept;
-    ByteBuffer& operator=(ByteBuffer&& other) noexcept;
+    // Moves leave the other buffer empty.
+    ByteBuffer(ByteBuffer&& other) noexcept : room_(std::move(other.room_)), size_(std::exchange(other.size_, 0)) {}
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+        room_ = std::move(other.room_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
 
     // Makes count more bytes at the end and returns where they start; the
-    // caller fills them.
+    // caller fills them. Growing at least doubles the room, so that a
+    // buffer that keeps growing costs few copies.
     char* Extend(std::size_t count) {
-        if (count > capacity_ - size_) Grow(count);
-        char* start = data_.get() + size_;
+        if (count > room_.size() - size_) Reserve(std::max({size_ + count, 2 * room_.size(), std::size_t{256}}));
+        char* start = room_.data() + size_;
         size_ += count;
         return start;
     }
     void Append(std::string_view bytes) { CopyBytes(Extend(bytes.size()), bytes.data(), bytes.size()); }
     void Append(char byte) { *Extend(1) = byte; }
 
-    std::string_view View() const { return {data_.get(), size_}; }
+    std::string_view View() const { return {room_.data(), size_}; }
     std::size_t Size() const { return size_; }
     bool Empty() const { return size_ == 0; }
-    std::size_t Capacity() const { return capacity_; }
+    std::size_t Capacity() const { return room_.size(); }
 
     // Keeps the first size bytes; size is at most Size().
     void Truncate(std::size_t size) { size_ = size; }
     // Drops the first count bytes; the rest moves to the front.
-    void DropFront(std::size_t count);
+    void DropFront(std::size_t count) {
+        count = std::min(count, size_);
+        std::memmove(room_.data(), room_.data() + count, size_ - count);
+        size_ -= count;
+    }
     // Room for capacity bytes without growing.
-    void Reserve(std::size_t capacity);
+    void Reserve(std::size_t capacity) {
+        if (capacity > room_.size()) room_.resize(capacity);
+    }
     // Empties the buffer and gives its memory back.
-    void Release();
+    void Release() {
+        std::string().swap(room_);
+        size_ = 0;
+    }
 
 private:
-    void Grow(std::size_t more);
-
-    std::unique_ptr<char[]> data_;
+    std::string room_;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
 };
 
 }  // namespace kestrane
