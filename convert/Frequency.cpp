@@ -5,20 +5,16 @@
 #include "ByteText.h"
 
 namespace kestrane {
-namespace {
-
-bool HasDecimalComma(std::string_view value) {
-    const std::size_t comma = value.find(',');
-    if (comma == 0 || comma == std::string_view::npos || comma + 1 == value.size()) return false;
-    const auto digits = [](std::string_view part) { return std::all_of(part.begin(), part.end(), IsDigit); };
-    return digits(value.substr(0, comma)) && digits(value.substr(comma + 1));
-}
-
-}  // namespace
 
 std::string FrequencyValue(std::string_view logged) {
     std::string value(logged);
-    if (HasDecimalComma(logged)) value[logged.find(',')] = '.';
+    const std::size_t comma = logged.find(',');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), IsDigit);
+    };
+    if (comma != std::string_view::npos && digits(logged.substr(0, comma)) && digits(logged.substr(comma + 1))) {
+        value[comma] = '.';
+    }
     return value;
 }
 

@@ -1,5 +1,6 @@
 #include "QsoDate.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 
@@ -29,16 +30,8 @@ struct GroupPositions {
     std::size_t day;
 };
 
-// Zero-based offsets of the year, month and day groups, per date order.
-GroupPositions PositionsFor(DateOrder order) {
-    switch (order) {
-        case DateOrder::MMDDYY: return {6, 0, 3};
-        case DateOrder::DDMMYY: return {6, 3, 0};
-        case DateOrder::YYMMDD: return {0, 3, 6};
-        case DateOrder::YYDDMM: return {0, 6, 3};
-    }
-    return {6, 0, 3};
-}
+// Zero-based offsets of the year, month and day groups, by DateOrder.
+constexpr std::array<GroupPositions, 4> kPositions = {{{6, 0, 3}, {6, 3, 0}, {0, 3, 6}, {0, 6, 3}}};
 
 }  // namespace
 
@@ -76,7 +69,7 @@ std::optional<std::string> QsoDateFromGroups(std::string_view year, std::string_
 
 std::optional<std::string> QsoDateOfTextColumn(std::string_view column, DateOrder order) {
     if (column.size() != 8) return std::nullopt;
-    const GroupPositions at = PositionsFor(order);
+    const GroupPositions at = kPositions[static_cast<std::size_t>(order)];
     return QsoDateFromGroups(column.substr(at.year, 2), column.substr(at.month, 2), column.substr(at.day, 2));
 }
 

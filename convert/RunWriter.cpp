@@ -5,22 +5,18 @@
 #include "StopRequest.h"
 
 namespace kestrane {
-namespace {
-
-// The fixed-record log comes from the logging program alone, which wrote
-// the Windows code page; a comma-separated export may have been saved as
-// UTF-8 since.
-SourceEncoding EncodingOf(SourceKind kind) {
-    return kind == SourceKind::FixedRecord ? SourceEncoding::Windows1252 : SourceEncoding::Utf8WhenValid;
-}
-
-}  // namespace
 
 RunWriter::RunWriter(const RunChoices& choices, ProblemLog& problems, RunObserver& observer,
                      std::string_view supportAddress, WriteMode writeMode)
     : choices_(choices), problems_(problems), observer_(observer), supportAddress_(supportAddress),
       writeMode_(writeMode) {
-    if (choices.charset != OutputCharset::AsIs) recoder_.emplace(choices.charset, EncodingOf(choices.sourceKind));
+    // The fixed-record log comes from the logging program alone, which wrote
+    // the Windows code page; a comma-separated export may have been saved as
+    // UTF-8 since.
+    const bool fixedRecord = choices.sourceKind == SourceKind::FixedRecord;
+    if (choices.charset != OutputCharset::AsIs) {
+        recoder_.emplace(choices.charset, fixedRecord ? SourceEncoding::Windows1252 : SourceEncoding::Utf8WhenValid);
+    }
 }
 
 void RunWriter::StartOutput(std::string_view version) {

@@ -175,13 +175,9 @@ LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPa
     UniqueDescriptor answerOut(ends[1]);
     ReaderProcess reader(SpawnReader(fileDescriptor, answerOut.Get(), limits, displayPath));
     answerOut.Reset();  // the reader holds the only writing end now
+    // Grows with what arrives: room taken at once for the largest answer
+    // allowed would fail on a machine short of memory before a byte came.
     auto answer = std::make_unique<std::string>();
-    // The answer is rarely larger than the file; reserved at once, it is
-    // not copied as it grows.
-    struct stat info {};
-    if (::fstat(fileDescriptor, &info) == 0) {
-        answer->reserve(std::min(static_cast<std::size_t>(info.st_size), limits.answerBytes));
-    }
     const Outcome outcome = ReceiveAnswer(answerIn.Get(), limits, *answer);
     // The reader closes the pipe just before it ends, and a whole answer is
     // decoded meanwhile; it is used only when the reader then ended normally
