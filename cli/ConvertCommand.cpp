@@ -38,11 +38,8 @@ std::string NameList(const std::vector<DateOrder>& orders) {
     std::vector<std::string_view> names;
     for (const DateOrder order : orders) names.push_back(DateOrderName(order));
     std::sort(names.begin(), names.end());
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
-        list += names[i];
-    }
+    std::string list(names.front());
+    for (std::size_t i = 1; i < names.size(); ++i) list.append(i + 1 == names.size() ? " and " : ", ").append(names[i]);
     return list;
 }
 

@@ -29,6 +29,9 @@ inline void AppendField(ByteBuffer& record, std::string_view tagOpening, std::st
 }
 
 // The two header lines; version is "1.0" for .DAT runs and "2.0" for .TXT runs.
-std::string AdifHeader(std::string_view version, std::string_view supportAddress);
+inline std::string AdifHeader(std::string_view version, std::string_view supportAddress) {
+    return "ADIF conversion by Varnhold <ADIF_VER:3>" + std::string(version) + "\r\nFor support: " +
+           std::string(supportAddress) + "<EOH>\r\n";
+}
 
 }  // namespace kestrane

@@ -69,7 +69,6 @@ void WriteOtherFields(RunWriter& writer, const ColumnList& columns) {
     writer.Field("<COUNTRY:", columns[20]);
 }
 
-// scratch is reused from line to line to spare an allocation per record.
 void WriteVer306Fields(RunWriter& writer, const ColumnList& columns, std::string& scratch) {
     writer.Field("<QTH:", columns[10]);
     scratch.assign(columns[12]).append(" ").append(columns[13]);
@@ -107,24 +106,13 @@ std::optional<ContactStart> CheckContact(const ColumnList& columns, std::size_t 
     return ContactStart{std::move(*qsoDate), std::move(*timeOn)};
 }
 
-// What a run reads each line with: its choices, the lookups, and the
-// columns and texts it reuses from line to line.
-struct LineContext {
-    RunWriter& writer;
-    CountryResolver& resolver;
-    const StateTable* states;
-    std::size_t columnsNeeded;
-    ColumnList columns;
-    std::string scratch;
-};
-
-void WriteContact(LineContext& line, const ContactStart& start) {
-    RunWriter& writer = line.writer;
-    const ColumnList& columns = line.columns;
+// scratch is reused from line to line to spare an allocation per record.
+void WriteContact(RunWriter& writer, CountryResolver& resolver, const StateTable* states, const ColumnList& columns,
+                  const ContactStart& start, std::string& scratch) {
     writer.BeginRecord();
     writer.Field("<QSO_DATE:", start.qsoDate);
     writer.Field("<TIME_ON:", start.timeOn);
-    const DxccLookup found = line.resolver.LookupDxcc(columns[2]);
+    const DxccLookup found = resolver.LookupDxcc(columns[2]);
     writer.Field("<CALL:", columns[2]);
     writer.AppendDxcc(found);
     WriteColumnFields(writer, columns, kFieldsBeforeFrequency);
@@ -134,28 +122,12 @@ void WriteContact(LineContext& line, const ContactStart& start) {
     if (layout == Layout::Other) {
         WriteOtherFields(writer, columns);
     } else if (layout == Layout::Ver306) {
-        WriteVer306Fields(writer, columns, line.scratch);
+        WriteVer306Fields(writer, columns, scratch);
     }
-    if (line.states) {
-        if (const auto state = line.states->StateFor(found.number, columns[kStateKeyColumn])) {
-            writer.Field("<State:", *state);
-        }
+    if (states) {
+        if (const auto state = states->StateFor(found.number, columns[kStateKeyColumn])) writer.Field("<State:", *state);
     }
     writer.EndRecord();
-}
-
-void ConvertLine(LineContext& context, const SourceLine& line) {
-    if (line.TooLong()) {
-        context.writer.LogProblem(OverlongLineProblem(line.text, line.length));
-        return;
-    }
-    context.columns.Split(line.text);
-    const DateOrder order = *context.writer.Choices().dateOrder;
-    if (const std::optional<ContactStart> start = CheckContact(context.columns, context.columnsNeeded, order)) {
-        WriteContact(context, *start);
-    } else {
-        context.writer.LogProblem(std::string(kBadRecord).append(line.text));
-    }
 }
 
 }  // namespace
@@ -171,9 +143,22 @@ void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTab
     writer.StartOutput("2.0");
 
     TextLineReader lines(source);
-    LineContext context{writer, resolver, states, ColumnsNeeded(choices.layout, states != nullptr), {}, {}};
+    const std::size_t needed = ColumnsNeeded(choices.layout, states != nullptr);
+    // Reused from line to line, so that a run does not allocate per line.
+    ColumnList columns;
+    std::string scratch;
     do {
-        ConvertLine(context, lines.ReadLine());
+        const SourceLine line = lines.ReadLine();
+        if (line.TooLong()) {
+            writer.LogProblem(OverlongLineProblem(line.text, line.length));
+            continue;
+        }
+        columns.Split(line.text);
+        if (const std::optional<ContactStart> start = CheckContact(columns, needed, *choices.dateOrder)) {
+            WriteContact(writer, resolver, states, columns, *start, scratch);
+        } else {
+            writer.LogProblem(std::string(kBadRecord).append(line.text));
+        }
     } while (!lines.AtEnd());
 }
 
