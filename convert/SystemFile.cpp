@@ -8,12 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "ConversionError.h"
-#include "ReadToEnd.h"
 #include "RegularFileOpening.h"
 #include "StopRequest.h"
 
@@ -81,9 +79,8 @@ void LockOrThrow(int fd, FileLockMode mode, std::string_view action, const std::
 }
 
 void LockForReading(int fd, SystemFile::ReadLock lock, const std::string& path) {
-    if (lock == SystemFile::ReadLock::None) return;
-    const bool shared = lock == SystemFile::ReadLock::Shared;
-    LockOrThrow(fd, shared ? FileLockMode::Shared : FileLockMode::Exclusive, kCannotOpen, path);
+    const FileLockMode mode = lock == SystemFile::ReadLock::Shared ? FileLockMode::Shared : FileLockMode::Exclusive;
+    if (lock != SystemFile::ReadLock::None) LockOrThrow(fd, mode, kCannotOpen, path);
 }
 
 }  // namespace
@@ -196,9 +193,18 @@ void SystemFile::Close() {
 }
 
 std::string ReadWholeFile(SystemFile file, std::size_t maxBytes, std::string_view tooLarge) {
-    std::optional<std::string> text = ReadToEnd(file, maxBytes);
-    if (!text) Fail("Cannot read file", file.Path(), tooLarge);
-    return std::move(*text);
+    // The bytes are counted as they come, not taken from the file's size: a
+    // file may grow while it is read, and a pipe has no size.
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string bytes;
+    for (std::size_t got = kBlock; got > 0;) {
+        const std::size_t done = bytes.size();
+        bytes.resize(done + kBlock);
+        got = file.Read(bytes.data() + done, kBlock);
+        bytes.resize(done + got);
+        if (bytes.size() > maxBytes) Fail("Cannot read file", file.Path(), tooLarge);
+    }
+    return bytes;
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
