@@ -3,8 +3,8 @@
 # log" and Start, driven by bench/window_bench) against the batch command on
 # the same log, with a lookup.mdb built from Debian's country file. The
 # window runs on a real X server (Xvfb) when xvfb-run is present, and on
-# Qt's offscreen platform. Best of five runs each; target: window at most
-# 1.2 x batch.
+# Qt's offscreen platform. Best of five runs each. The window hands every
+# record to the system at once, the batch command writes through a buffer.
 #
 #   bench/window_bench.sh [BUILD_DIR]      (default: build-window-bench, built here)
 set -euo pipefail
