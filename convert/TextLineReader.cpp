@@ -26,6 +26,11 @@ std::size_t FirstStop(const char* data, std::size_t from, std::size_t to) {
     return stop;
 }
 
+// True when text holds no byte above 32; it stops at the first such byte.
+bool IsBlankText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
 }  // namespace
 
 TextLineReader::TextLineReader(SystemFile& source) : source_(source), buffer_(kBlockSize) {}
@@ -55,13 +60,34 @@ void TextLineReader::SkipByteOrderMark() {
     if (start().starts_with(kByteOrderMark)) position_ = kByteOrderMark.size();
 }
 
-SourceLine TextLineReader::ReadLine() {
-    SourceLine line;
-    return TakeLineInBlock(line) ? line : GatherLine();
+bool TextLineReader::AtEnd() {
+    while (!hasPending_) {
+        if (!NextRawLine()) return true;
+        hasPending_ = !pending_.blank;
+    }
+    return false;
 }
 
-bool TextLineReader::TakeLineInBlock(SourceLine& line) {
-    if (dataEnded_ || position_ == length_) return false;
+SourceLine TextLineReader::ReadLine() {
+    AtEnd();
+    hasPending_ = false;
+    const RawLine raw = pending_;
+    if (raw.cut == std::string_view::npos) return raw.line;
+    // Blanks after a Ctrl-Z: whether the data ended there shows only once
+    // the reader has looked past them for another line.
+    held_.assign(raw.line.text);
+    if (!AtEnd()) return {held_, raw.line.length};
+    held_.resize(std::min(raw.cut, held_.size()));
+    return {held_, raw.cut};
+}
+
+bool TextLineReader::NextRawLine() {
+    if (position_ == length_ && !Refill()) return false;
+    if (!TakeLineInBlock()) GatherLine();
+    return true;
+}
+
+bool TextLineReader::TakeLineInBlock() {
     const char* data = buffer_.data();
     const std::size_t stop = FirstStop(data, position_, length_);
     std::size_t next = stop + 1;
@@ -71,46 +97,38 @@ bool TextLineReader::TakeLineInBlock(SourceLine& line) {
         ++next;
     }
     // A block is far shorter than kMaxLineBytes, so the line is whole.
-    line.text = std::string_view(data + position_, stop - position_);
-    line.length = line.text.size();
+    const std::string_view text(data + position_, stop - position_);
+    // Nearly every line starts with a byte above 32.
+    pending_ = {{text, text.size()}, IsBlankText(text), std::string_view::npos};
     position_ = next;
     return true;
 }
 
 void TextLineReader::Keep(std::size_t stop) {
-    const std::size_t bytes = stop - position_;
-    lineLength_ += bytes;
-    if (carry_.size() < kMaxLineBytes) {
-        carry_.append(buffer_.data() + position_, std::min(bytes, kMaxLineBytes - carry_.size()));
+    const std::string_view bytes(buffer_.data() + position_, stop - position_);
+    pending_.line.length += bytes.size();
+    if (!IsBlankText(bytes)) {
+        pending_.blank = false;
+        pending_.cut = std::string_view::npos;
     }
+    if (carry_.size() < kMaxLineBytes) carry_.append(bytes.substr(0, kMaxLineBytes - carry_.size()));
     position_ = stop;
 }
 
-SourceLine TextLineReader::GatherLine() {
+void TextLineReader::GatherLine() {
     if (carry_.capacity() > kKeptCarryCapacity) std::string().swap(carry_);
     carry_.clear();
-    lineLength_ = 0;
-    while (!dataEnded_) {
+    pending_ = {};
+    for (;;) {
         if (position_ == length_ && !Refill()) break;
         Keep(FirstStop(buffer_.data(), position_, length_));
         if (position_ == length_) continue;
-        const char c = buffer_[position_];
-        if (c == kCtrlZ) {
-            dataEnded_ = true;
-            break;
-        }
-        ++position_;
+        const char c = buffer_[position_++];
         if (c == kLineFeed) break;
+        if (c == kCtrlZ) pending_.cut = pending_.line.length;
         // A CR is dropped wherever it stands; it never ends a line.
     }
-    return {carry_, lineLength_};
-}
-
-bool TextLineReader::AtEnd() {
-    if (dataEnded_) return true;
-    if (position_ == length_ && !Refill()) return true;
-    if (buffer_[position_] == kCtrlZ) dataEnded_ = true;
-    return dataEnded_;
+    pending_.line.text = carry_;
 }
 
 }  // namespace kestrane

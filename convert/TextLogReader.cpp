@@ -147,7 +147,7 @@ void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTab
     // Reused from line to line, so that a run does not allocate per line.
     ColumnList columns;
     std::string scratch;
-    do {
+    while (!lines.AtEnd()) {
         const SourceLine line = lines.ReadLine();
         if (line.TooLong()) {
             writer.LogProblem(OverlongLineProblem(line.text, line.length));
@@ -159,7 +159,7 @@ void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTab
         } else {
             writer.LogProblem(std::string(kBadRecord).append(line.text));
         }
-    } while (!lines.AtEnd());
+    }
 }
 
 }  // namespace kestrane

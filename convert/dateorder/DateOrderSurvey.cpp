@@ -44,14 +44,14 @@ DateOrderSurvey SurveyDateOrders(const std::string& path) {
     TextLineReader lines(source);
     ColumnList columns;
     DateOrderSurvey survey;
-    do {
+    while (!lines.AtEnd()) {
         ++survey.lines;
         // A line too long to be a log line gives no date in any order.
         const SourceLine line = lines.ReadLine();
         if (line.TooLong()) continue;
         columns.Split(line.text);
         if (columns.size() > 0) CountDates(columns[0], survey);
-    } while (!lines.AtEnd());
+    }
     FindBest(survey);
     return survey;
 }

@@ -17,8 +17,8 @@
 namespace kestrane {
 namespace {
 
-// Reads the whole source the way a run does: at least one line, then one
-// more for as long as the reader is not at its end.
+// Reads the whole source the way a run does: a line for as long as the
+// reader is not at its end.
 std::vector<std::string> ReadAllLines(const std::string& bytes) {
     testing::TempDir dir;
     const std::string path = dir.File("source.txt");
@@ -26,9 +26,7 @@ std::vector<std::string> ReadAllLines(const std::string& bytes) {
     SystemFile source = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
     TextLineReader reader(source);
     std::vector<std::string> lines;
-    do {
-        lines.emplace_back(reader.ReadLine().text);
-    } while (!reader.AtEnd());
+    while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine().text);
     return lines;
 }
 
@@ -49,18 +47,27 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"a\r\nb\r\n", {"a", "b"}},
         LinesCase{"a\nb", {"a", "b"}},
         LinesCase{"AB\rC\n", {"ABC"}},
-        LinesCase{"a\r\n\r\n", {"a", ""}},
-        LinesCase{"", {""}},
+        // Lines of nothing but bytes 0-32 are passed over.
+        LinesCase{"a\r\n\r\n", {"a"}},
+        LinesCase{"", {}},
+        LinesCase{" \t\r\na\r\n  \r\n\r\nb", {"a", "b"}},
+        LinesCase{std::string("\0\0\n a", 5), {" a"}},
+        // A Ctrl-Z that only bytes 0-32 follow ends the data; any other is
+        // dropped.
         LinesCase{"a\n\x1a", {"a"}},
-        LinesCase{"a\nb\x1a" "c\nd\n", {"a", "b"}},
-        LinesCase{"\x1a" "a\n", {""}},
+        LinesCase{"a\x1a", {"a"}},
+        LinesCase{"a\x1a  \r\n \x1a\r\n\x1a", {"a"}},
+        LinesCase{"a\x1a  \r\nb", {"a  ", "b"}},
+        LinesCase{"a\nb\x1a" "c\nd\n", {"a", "bc", "d"}},
+        LinesCase{"a\r\n\x1a" "b\r\n\x1a", {"a", "b"}},
+        LinesCase{"\x1a" "a\n", {"a"}},
         LinesCase{std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
         // A byte-order mark goes at the start of the file only.
         LinesCase{"\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
-        LinesCase{"\xEF\xBB\xBF", {""}},
-        LinesCase{"\xEF\xBB\xBF\r\n", {""}},
+        LinesCase{"\xEF\xBB\xBF", {}},
+        LinesCase{"\xEF\xBB\xBF\r\n", {}},
         LinesCase{"\xEF\xBB", {"\xEF\xBB"}},
-        LinesCase{"\xEF\xBB\xBF\x1a" "a\n", {""}}),
+        LinesCase{"\xEF\xBB\xBF\x1a" "a\n", {"a"}}),
     [](const auto& info) { return testing::TestNameOf(info.param.source); });
 
 // A line end on either side of the reader's 64 KiB block, and one split

@@ -139,12 +139,12 @@ TEST_F(ConversionTest, UnreadableLinesAreReportedAndSkipped) {
     ConvertText(badDate + "\r\n" + badYear + "\r\n" + tooFew + "\r\n" + blanks + "\r\n" + kVer306Line +
                 "\r\n\r\n");
     EXPECT_EQ(Output(), kTextHeader + kVer306Record);
+    // Lines of nothing but blanks are no records and no problems.
     EXPECT_EQ(Problems(), "Bad input record : " + badDate + "\r\nBad input record : " + badYear +
-                              "\r\nBad input record : " + tooFew + "\r\nBad input record : " + blanks +
-                              "\r\nBad input record : \r\n");
+                              "\r\nBad input record : " + tooFew + "\r\n");
     EXPECT_THAT(resolver.calls, ElementsAre("N0CALL"));
     EXPECT_THAT(observer.counts, ElementsAre(1));
-    EXPECT_THAT(observer.questions, ElementsAre("5 record(s) had problems. Review KSTR.ERR file?"));
+    EXPECT_THAT(observer.questions, ElementsAre("3 record(s) had problems. Review KSTR.ERR file?"));
 }
 
 // A time of any length keeps its field whole: the call after it survives.
@@ -282,18 +282,22 @@ TEST_F(ConversionTest, HeaderLineWithEightByteFirstNameIsNotRejected) {
     EXPECT_EQ(Output(), kTextHeader + kVer306Record);
 }
 
-TEST_F(ConversionTest, CtrlZEndsTheSource) {
-    ConvertText(kVer306Line + "\r\n\x1a" "garbage after the end\r\n");
-    EXPECT_EQ(Output(), kTextHeader + kVer306Record);
+// Two logs joined byte for byte, each with the end-of-file mark of its
+// editor, convert whole; a mark at the very end ends the data.
+TEST_F(ConversionTest, CtrlZInsideTheSourceIsDroppedAndOneAtItsEndEndsIt) {
+    ConvertText(kVer306Line + "\r\n\x1a" + kVer306Line + "\r\n\x1a\r\n\x1a");
+    EXPECT_EQ(Output(), kTextHeader + kVer306Record + kVer306Record);
     EXPECT_FALSE(HasProblemFile());
+    ConvertText("not a contact\x1a   \r\n  \x1a");
+    EXPECT_EQ(Problems(), "Bad input record : not a contact\r\n");
 }
 
-TEST_F(ConversionTest, EmptySourceIsOneEmptyLine) {
+TEST_F(ConversionTest, EmptySourceHasNoRecordAndNoProblem) {
     const RunSummary summary = ConvertText("");
     EXPECT_EQ(Output(), kTextHeader);
-    EXPECT_EQ(Problems(), "Bad input record : \r\n");
+    EXPECT_FALSE(HasProblemFile());
     EXPECT_EQ(summary.recordsWritten, 0);
-    EXPECT_EQ(summary.problems, 1);
+    EXPECT_EQ(summary.problems, 0);
 }
 
 TEST_F(ConversionTest, TextRunWithoutDateOrderIsRefusedBeforeWriting) {

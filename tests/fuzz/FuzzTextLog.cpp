@@ -80,13 +80,13 @@ void CheckLineReader(const std::string& path, const std::vector<std::string>& ex
     SystemFile source = SystemFile::OpenForReading(path, SystemFile::ReadLock::None);
     TextLineReader reader(source);
     std::size_t index = 0;
-    do {
+    while (!reader.AtEnd()) {
         const SourceLine line = reader.ReadLine();
         Require(index < expected.size(), "the line reader gave more lines than the source holds");
         Require(line.text == expected[index], "the line reader gave a line other than the source holds");
         Require(line.length == line.text.size(), "the line reader gave a length other than its line's");
         ++index;
-    } while (!reader.AtEnd());
+    }
     Require(index == expected.size(), "the line reader gave fewer lines than the source holds");
     Require(reader.AtEnd(), "the line reader left its end");
 }

@@ -1,5 +1,7 @@
 #include "TextModel.h"
 
+#include <algorithm>
+
 namespace kestrane::fuzz {
 namespace {
 
@@ -10,17 +12,26 @@ bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= 32; 
 std::vector<std::string> ModelLines(std::string_view source) {
     std::string_view data = source;
     if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
-    data = data.substr(0, data.find('\x1a'));
+    // The end: the first Ctrl-Z after which every byte is 0-32.
+    for (std::size_t z = data.find('\x1a'); z != std::string_view::npos; z = data.find('\x1a', z + 1)) {
+        const std::string_view rest = data.substr(z + 1);
+        if (std::all_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; })) {
+            data = data.substr(0, z);
+            break;
+        }
+    }
     std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const char c = data[i];
+    for (const char c : data) {
         if (c == '\n') {
-            // Only a byte after the LF starts another line.
-            if (i + 1 < data.size()) lines.emplace_back();
-        } else if (c != '\r') {
+            lines.emplace_back();
+        } else if (c != '\r' && c != '\x1a') {
             lines.back().push_back(c);
         }
     }
+    // Lines of nothing but bytes 0-32 are none.
+    std::erase_if(lines, [](const std::string& line) {
+        return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+    });
     return lines;
 }
 

@@ -10,9 +10,9 @@ namespace kestrane::fuzz {
 
 // The lines a run reads from these source bytes: a UTF-8 byte-order mark
 // (EF BB BF) as the very first bytes is left out; the data ends at the first
-// Ctrl-Z; lines end at LF; a final LF makes no further line; CRs are dropped.
-// A source without bytes (or with nothing but the mark) still gives one
-// empty line.
+// Ctrl-Z that only bytes 0-32 follow, and every other Ctrl-Z is dropped;
+// lines end at LF; CRs are dropped; lines of nothing but bytes 0-32 (the
+// empty ones too) are no lines.
 std::vector<std::string> ModelLines(std::string_view source);
 
 // The columns of one line, by the rules of the column list.

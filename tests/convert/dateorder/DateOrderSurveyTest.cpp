@@ -39,8 +39,9 @@ const SurveyCase kSurveyCases[] = {
     {"ImpossibleDayIsNoDate", "02/29/99,1432,W1AW\n02/28/99,1432,W1AW\n", 2, {1, 0, 0, 0}, {kMD}},
     {"DaysUpToTwelveTie", "01/02/99,1432,W1AW\n11/12/99,1432,W1AW\n", 2, {2, 2, 0, 0}, {kDM, kMD}},
     {"AllOrdersTie", "01/01/01,1432,W1AW\n", 1, {1, 1, 1, 1}, {kMD, kDM, kYM, kYD}},
-    // The column-name line and a damaged line count as lines, not as dates.
-    {"OtherLinesGiveNoDate", "Date,Time,Call\r\n06/15/99,1432,W1AW\r\n6/15/99,1432,W1AW\r\n\r\n", 4,
+    // The column-name line and a damaged line count as lines, not as dates;
+    // a blank line is no line.
+    {"OtherLinesGiveNoDate", "Date,Time,Call\r\n06/15/99,1432,W1AW\r\n6/15/99,1432,W1AW\r\n\r\n", 3,
      {1, 0, 0, 0}, {kMD}},
     {"ByteOrderMarkIsSkipped", "\xEF\xBB\xBF" "06/15/99,1432,W1AW\r\n", 1, {1, 0, 0, 0}, {kMD}},
     {"QuotedDateColumn", "\"06/15/99\",1432,W1AW\r\n", 1, {1, 0, 0, 0}, {kMD}},
