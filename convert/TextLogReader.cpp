@@ -43,14 +43,27 @@ std::size_t ColumnsNeeded(Layout layout, bool statesLoaded) {
     return statesLoaded ? std::max(needed, kStateKeyColumn + 1) : needed;
 }
 
+// The values of a line's columns as they are written, looked up and used
+// as the state key: without the blanks and control bytes around them that
+// fixed-width exports pad them with (inner blanks stay). The date column is
+// read as it stands.
+class ColumnValues {
+public:
+    explicit ColumnValues(const ColumnList& columns) : columns_(columns) {}
+    std::string_view operator[](std::size_t index) const { return TrimControlAndBlanks(columns_[index]); }
+
+private:
+    const ColumnList& columns_;
+};
+
 // An "L" in the QSL-sent column means the card was requested; ADIF says R.
 void WriteQslSent(RunWriter& writer, std::string_view column) {
     const bool requested = column.size() == 1 && UpperAsciiByte(column.front()) == 'L';
     writer.Field("<QSL_SENT:", requested ? std::string_view("R") : column);
 }
 
-void WriteColumnFields(RunWriter& writer, const ColumnList& columns, const auto& fields) {
-    for (const ColumnField& field : fields) writer.Field(field.tag, columns[field.column]);
+void WriteColumnFields(RunWriter& writer, const ColumnValues& values, const auto& fields) {
+    for (const ColumnField& field : fields) writer.Field(field.tag, values[field.column]);
 }
 
 // The time off is no key of the contact: a value that is no time is kept as
@@ -60,25 +73,25 @@ void WriteTimeOff(RunWriter& writer, std::string_view column) {
     writer.Field("<TIME_OFF:", time ? std::string_view(*time) : column);
 }
 
-void WriteOtherFields(RunWriter& writer, const ColumnList& columns) {
-    writer.Field("<COMMENT:", columns[10]);
-    writer.Field("<NOTES:", columns[11]);
-    WriteTimeOff(writer, columns[16]);
-    WriteQslSent(writer, columns[17]);
-    writer.Field("<QSL_RCVD:", columns[18]);
-    writer.Field("<COUNTRY:", columns[20]);
+void WriteOtherFields(RunWriter& writer, const ColumnValues& values) {
+    writer.Field("<COMMENT:", values[10]);
+    writer.Field("<NOTES:", values[11]);
+    WriteTimeOff(writer, values[16]);
+    WriteQslSent(writer, values[17]);
+    writer.Field("<QSL_RCVD:", values[18]);
+    writer.Field("<COUNTRY:", values[20]);
 }
 
-void WriteVer306Fields(RunWriter& writer, const ColumnList& columns, std::string& scratch) {
-    writer.Field("<QTH:", columns[10]);
-    scratch.assign(columns[12]).append(" ").append(columns[13]);
+void WriteVer306Fields(RunWriter& writer, const ColumnValues& values, std::string& scratch) {
+    writer.Field("<QTH:", values[10]);
+    scratch.assign(values[12]).append(" ").append(values[13]);
     writer.Field("<ADDRESS:", TrimControlAndBlanks(scratch));
-    writer.Field("<NOTES:", columns[11]);
-    WriteQslSent(writer, columns[14]);
-    writer.Field("<QSL_RCVD:", columns[15]);
-    writer.Field("<CQZ:", columns[16]);
-    writer.Field("<Country:", columns[17]);
-    writer.Field("<PFX:", columns[18]);
+    writer.Field("<NOTES:", values[11]);
+    WriteQslSent(writer, values[14]);
+    writer.Field("<QSL_RCVD:", values[15]);
+    writer.Field("<CQZ:", values[16]);
+    writer.Field("<Country:", values[17]);
+    writer.Field("<PFX:", values[18]);
 }
 
 // The problem line of a line that was too long: its first 1,024 bytes and
@@ -107,25 +120,25 @@ std::optional<ContactStart> CheckContact(const ColumnList& columns, std::size_t 
 }
 
 // scratch is reused from line to line to spare an allocation per record.
-void WriteContact(RunWriter& writer, CountryResolver& resolver, const StateTable* states, const ColumnList& columns,
+void WriteContact(RunWriter& writer, CountryResolver& resolver, const StateTable* states, const ColumnValues& values,
                   const ContactStart& start, std::string& scratch) {
     writer.BeginRecord();
     writer.Field("<QSO_DATE:", start.qsoDate);
     writer.Field("<TIME_ON:", start.timeOn);
-    const DxccLookup found = resolver.LookupDxcc(columns[2]);
-    writer.Field("<CALL:", columns[2]);
+    const DxccLookup found = resolver.LookupDxcc(values[2]);
+    writer.Field("<CALL:", values[2]);
     writer.AppendDxcc(found);
-    WriteColumnFields(writer, columns, kFieldsBeforeFrequency);
-    writer.Field("<FREQ:", FrequencyValue(columns[kFrequencyColumn]));
-    WriteColumnFields(writer, columns, kFieldsAfterFrequency);
+    WriteColumnFields(writer, values, kFieldsBeforeFrequency);
+    writer.Field("<FREQ:", FrequencyValue(values[kFrequencyColumn]));
+    WriteColumnFields(writer, values, kFieldsAfterFrequency);
     const Layout layout = writer.Choices().layout;
     if (layout == Layout::Other) {
-        WriteOtherFields(writer, columns);
+        WriteOtherFields(writer, values);
     } else if (layout == Layout::Ver306) {
-        WriteVer306Fields(writer, columns, scratch);
+        WriteVer306Fields(writer, values, scratch);
     }
     if (states) {
-        if (const auto state = states->StateFor(found.number, columns[kStateKeyColumn])) writer.Field("<State:", *state);
+        if (const auto state = states->StateFor(found.number, values[kStateKeyColumn])) writer.Field("<State:", *state);
     }
     writer.EndRecord();
 }
@@ -155,7 +168,7 @@ void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTab
         }
         columns.Split(line.text);
         if (const std::optional<ContactStart> start = CheckContact(columns, needed, *choices.dateOrder)) {
-            WriteContact(writer, resolver, states, columns, *start, scratch);
+            WriteContact(writer, resolver, states, ColumnValues(columns), *start, scratch);
         } else {
             writer.LogProblem(std::string(kBadRecord).append(line.text));
         }

@@ -78,7 +78,8 @@ const QslAndAddressCase kQslAndAddressCases[] = {
     {"two letters stay", "\"lL\"", "", "", "<QSL_SENT:2>lL<QSL_RCVD:1>N"},
     {"first address part alone", "N", "12 Main St", "", "<ADDRESS:10>12 Main St<NOTES:0>"},
     {"no address", "N", "", "", "<ADDRESS:0><NOTES:0>"},
-    {"both parts trimmed and joined", "N", " a ", " b\t", "<ADDRESS:5>a   b<NOTES:0>"},
+    {"each part trimmed, then joined", "N", " a ", " b\t", "<ADDRESS:3>a b<NOTES:0>"},
+    {"a padded QSL sent L is still L", "\" L \"", "", "", "<QSL_SENT:1>R<QSL_RCVD:1>N"},
 };
 
 // The records of a run's output, each with its "<EOR>".
@@ -186,6 +187,22 @@ TEST_F(ConversionTest, LinesWhoseTimeIsNoTimeOfDayAreReportedAndSkipped) {
     EXPECT_THAT(resolver.calls, ElementsAre("N0CALL"));
 }
 
+// Fixed-width exports pad their values with blanks, in quotes where the
+// column splitter keeps them: every value is written, looked up and used as
+// the state key without them, inner blanks kept.
+TEST_F(ConversionTest, PaddedValuesLoseTheirBlanks) {
+    const std::string padded = "06/15/07,\" 1432 \",\"W1AW       \",\"599  \",\"  579\",\" 20M \",\"14.025 \","
+                               "\"CW \",\" 100\",\" Joe  Smith \",\" Spring Field \",\"\t\",\" a \",\" b \",\" L \","
+                               "\"N \",\" 5 \",\" USA \",\" K \"";
+    ConvertText(padded + "\r\n");
+    EXPECT_EQ(Records(Output()).at(0),
+              "<station_callsign:6>N0CALL<QSO_DATE:8>20070615<TIME_ON:4>1432<CALL:4>W1AW<DXCC:3>291"
+              "<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:6>14.025<MODE:2>CW<TX_PWR:3>100<NAME:10>Joe  Smith"
+              "<QTH:12>Spring Field<ADDRESS:3>a b<NOTES:0><QSL_SENT:1>R<QSL_RCVD:1>N<CQZ:1>5<Country:3>USA"
+              "<PFX:1>K<EOR>\r\n");
+    EXPECT_THAT(resolver.calls, ElementsAre("W1AW"));
+}
+
 // A contact without a call is refused by importers; the resolver is not
 // asked, and the line is reported once even when its time is bad too.
 TEST_F(ConversionTest, LinesWithoutACallAreReportedAndSkipped) {
@@ -196,8 +213,8 @@ TEST_F(ConversionTest, LinesWithoutACallAreReportedAndSkipped) {
     ConvertText(empty + "\n" + blanks + "\n" + badTimeToo + "\n" + padded + "\n");
     EXPECT_EQ(Problems(), "Bad input record : " + empty + "\r\nBad input record : " + blanks +
                               "\r\nBad input record : " + badTimeToo + "\r\n");
-    EXPECT_THAT(Output(), HasSubstr("<TIME_ON:4>1432<CALL:7> K1ABC <DXCC:3>291"));
-    EXPECT_THAT(resolver.calls, ElementsAre(" K1ABC "));
+    EXPECT_THAT(Output(), HasSubstr("<TIME_ON:4>1432<CALL:5>K1ABC<DXCC:3>291"));
+    EXPECT_THAT(resolver.calls, ElementsAre("K1ABC"));
 }
 
 TEST_F(ConversionTest, QuotedFrequencyWithADecimalCommaGetsAPoint) {
@@ -224,7 +241,7 @@ TEST_F(ConversionTest, OtherTimeOffGetsTheTimeFormWhenItIsATime) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"905", "<TIME_OFF:4>0905"}, {"12:05", "<TIME_OFF:4>1205"}, {"1200z", "<TIME_OFF:4>1200"},
         {"", "<TIME_OFF:0>"},        {"2pm", "<TIME_OFF:3>2pm"},    {"2400", "<TIME_OFF:4>2400"},
-        {"\" 9:5 \"", "<TIME_OFF:5> 9:5 "},
+        {"\" 9:5 \"", "<TIME_OFF:3>9:5"},
     };
     std::string source;
     for (const auto& [timeOff, field] : cases) {
@@ -336,6 +353,13 @@ TEST_F(StateStepTest, RunsAfterTheLayoutFieldsWithTheResolversNumberAndColumn17)
         ConvertText(kVer306Line);
         EXPECT_THAT(Output(), HasSubstr(c.ending)) << c.dxcc;
     }
+}
+
+TEST_F(StateStepTest, PaddedKeyNamesItsState) {
+    std::string padded = kVer306Line;
+    padded.replace(padded.find("\"United States\""), 15, "\"  United States \"");
+    ConvertText(padded);
+    EXPECT_THAT(Output(), HasSubstr("<Country:13>United States<PFX:1>K<State:2>US<EOR>"));
 }
 
 TEST_F(StateStepTest, WithoutLayoutStillNeedsColumn17) {

@@ -67,6 +67,15 @@ std::optional<std::string> ModelDateColumn(const std::string& column, DateOrder 
     return ModelQsoDate(text.substr(at[0], 2), text.substr(at[1], 2), text.substr(at[2], 2));
 }
 
+std::string ModelTrimmed(const std::string& text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && blank(text[first])) ++first;
+    while (end > first && blank(text[end - 1])) --end;
+    return text.substr(first, end - first);
+}
+
 bool OnlyBlanks(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
@@ -119,8 +128,11 @@ void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view valu
     Require(field.value == value, "a field holds another value than its column");
 }
 
-void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vector<std::string>& c,
+void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vector<std::string>& columns,
                  const std::string& date, const std::string& timeOn, const StateTable* states) {
+    // Every value but the date's is written without the bytes 0-32 around it.
+    std::vector<std::string> c;
+    for (const std::string& column : columns) c.push_back(ModelTrimmed(column));
     const DxccLookup found = CallResolver::AnswerFor(c[2]);
     ExpectField(cursor, "station_callsign", kOperator);
     ExpectField(cursor, "QSO_DATE", date);
@@ -194,10 +206,10 @@ void CheckConversion(Workspace& ws, const RunChoices& choices, bool withStates,
             expected.problems += "Bad input record : " + lines[i] + "\r\n";
             continue;
         }
-        const DxccLookup found = CallResolver::AnswerFor(c[2]);
+        const DxccLookup found = CallResolver::AnswerFor(ModelTrimmed(c[2]));
         if (!found.problem.empty()) expected.problems += found.problem + "\r\n";
         CheckRecord(cursor, choices, c, *date, *timeOn, states);
-        expected.calls.push_back(c[2]);
+        expected.calls.push_back(ModelTrimmed(c[2]));
         ++expected.records;
     }
     Require(cursor.AtEnd(), "the output holds more than the header and the records");
