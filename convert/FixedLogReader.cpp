@@ -105,13 +105,15 @@ public:
     explicit BufferedSource(SystemFile& source) : source_(source), block_(kBlockSize) {}
 
     // The next size bytes of the source, padded with NUL bytes when the
-    // source ends inside them; empty when it ended before them. A view of
-    // the block, valid until the next call.
+    // source ends inside them (CutShort then tells); empty when it ended
+    // before them. A view of the block, valid until the next call.
     std::string_view Next(std::size_t size) {
+        cutShort_ = false;
         if (length_ - position_ < size && !Refill(size)) return {};
         position_ += size;
         return {block_.data() + position_ - size, size};
     }
+    bool CutShort() const { return cutShort_; }
 
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
@@ -133,6 +135,7 @@ private:
         if (length_ < size) {
             std::memset(block_.data() + length_, 0, size - length_);
             length_ = size;
+            cutShort_ = true;
         }
         return true;
     }
@@ -141,16 +144,18 @@ private:
     std::vector<char> block_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    bool cutShort_ = false;
 };
 
-void ConvertRecord(RunWriter& writer, CountryResolver& resolver, std::string_view source, std::uint64_t recordNumber) {
+// Converts one record; false when it is no contact and was reported instead.
+bool ConvertRecord(RunWriter& writer, CountryResolver& resolver, std::string_view source, std::uint64_t recordNumber) {
     const std::optional<std::string> qsoDate =
         QsoDateFromGroups(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
     const std::optional<std::string> timeOn = qsoDate ? AdifTimeValue(Field(source, kTimeOn)) : std::nullopt;
     const std::string_view call = TextValue(source, kCall);
     if (!timeOn || call.empty()) {
         writer.LogProblem("Bad input record : record " + std::to_string(recordNumber));
-        return;
+        return false;
     }
     writer.BeginRecord();
     writer.Field("<qso_date:", *qsoDate);
@@ -162,6 +167,7 @@ void ConvertRecord(RunWriter& writer, CountryResolver& resolver, std::string_vie
     writer.Field("<MODE:", FullMode(TextValue(source, kMode)));
     WriteTextFields(writer, source, kFieldsAfterMode);
     writer.EndRecord();
+    return true;
 }
 
 }  // namespace
@@ -179,7 +185,12 @@ void ConvertFixedLog(RunWriter& writer, CountryResolver& resolver) {
     // pipe has no size, and for a file the two agree.
     std::uint64_t recordNumber = 0;
     for (std::string_view record = records.Next(kRecordSize); !record.empty(); record = records.Next(kRecordSize)) {
-        ConvertRecord(writer, resolver, record, ++recordNumber);
+        // A last record that the file's end cuts short is written as far as
+        // it goes, and said to be so: its missing fields are empty.
+        if (ConvertRecord(writer, resolver, record, ++recordNumber) && records.CutShort()) {
+            writer.LogProblem("Record cut short by the end of the file, written as far as it goes : record " +
+                              std::to_string(recordNumber));
+        }
     }
 }
 

@@ -17,7 +17,10 @@ void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTab
 // Converts a fixed-record .DAT log: a 261-byte file header, then 256-byte
 // records back to back. A record whose date is no calendar date, whose time
 // is no time of day or whose call is empty becomes the problem line
-// "Bad input record : record N" and the run goes on.
+// "Bad input record : record N" and the run goes on. A last record that the
+// end of the file cuts short is written with NUL bytes for what is missing
+// and reported: "Record cut short by the end of the file, written as far as
+// it goes : record N".
 void ConvertFixedLog(RunWriter& writer, CountryResolver& resolver);
 
 }  // namespace kestrane

@@ -215,6 +215,12 @@ TEST_F(ConversionTest, FixedPartialLastRecordIsPaddedWithNulBytes) {
                             "<station_callsign:6>N0CALL<qso_date:8>20060412<time_on:4>1530<call:5>K2ABC"
                             "<DXCC:3>291<RST_RCVD:3>599<RST_SENT:3>579<BAND:3>20M<FREQ:4>14.0"
                             "<MODE:0><TX_PWR:0><NAME:0><COMMENT:0><QSL_SENT:0><QSL_RCVD:0><EOR>\r\n");
+    // Written, and said to be cut short: no "Bad input record", which means
+    // not written.
+    EXPECT_EQ(Problems(), "Record cut short by the end of the file, written as far as it goes : record 2\r\n");
+    // One that the cut leaves without a call is only a bad record.
+    ConvertFixed(DatFile({Contact("05", "K1ABC")}) + partial.substr(0, 12));
+    EXPECT_EQ(Problems(), "Bad input record : record 2\r\n");
 }
 
 }  // namespace

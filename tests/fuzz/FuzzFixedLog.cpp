@@ -169,6 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckRecord(cursor, bytes, *date, *timeOn, call);
         calls.push_back(call);
         ++records;
+        if (at + kRecordSize > source.size()) {
+            problems += "Record cut short by the end of the file, written as far as it goes : record " +
+                        std::to_string(recordNumber) + "\r\n";
+        }
     }
     Require(cursor.AtEnd(), "the output holds more than the header and the records");
     Require(resolver.asked == calls, "the resolver was asked about other calls than the records hold");
