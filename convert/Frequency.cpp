@@ -1,21 +1,60 @@
 #include "Frequency.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "AsciiLetters.h"
+#include "Band.h"
 #include "ByteText.h"
+#include "DecimalText.h"
 
 namespace kestrane {
+namespace {
 
-std::string FrequencyValue(std::string_view logged) {
-    std::string value(logged);
-    const std::size_t comma = logged.find(',');
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(), IsDigit);
-    };
-    if (comma != std::string_view::npos && digits(logged.substr(0, comma)) && digits(logged.substr(comma + 1))) {
-        value[comma] = '.';
-    }
-    return value;
+enum class Unit { None, Mhz, Khz };
+
+struct Quantity {
+    std::string number;  // a plain decimal, point made of any comma
+    Unit unit;
+};
+
+bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && EqualIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// The number and unit of a logged frequency; nothing when what precedes the
+// unit is no number.
+std::optional<Quantity> QuantityOf(std::string_view logged) {
+    Unit unit = Unit::None;
+    if (EndsWithIgnoringAsciiCase(logged, "MHz")) unit = Unit::Mhz;
+    if (EndsWithIgnoringAsciiCase(logged, "kHz")) unit = Unit::Khz;
+    if (unit != Unit::None) logged = TrimEnd(logged.substr(0, logged.size() - 3), IsControlOrBlank);
+    std::string number = WithDecimalPoint(logged);
+    if (!IsPlainDecimal(number)) return std::nullopt;
+    return Quantity{std::move(number), unit};
+}
+
+std::string Khz(std::string_view number) { return ShiftedDecimal(number, -3); }
+
+// A bare count of digits is a kHz value when the record's band says so, or,
+// without a band to ask, when only kHz puts it in a band.
+bool IsKhzCount(std::string_view digits, std::string_view loggedBand) {
+    if (!std::ranges::all_of(digits, IsDigit)) return false;
+    const std::string asMhz = Khz(digits);
+    if (const std::optional<Band> band = BandNamedBy(loggedBand)) return BandHolds(*band, asMhz);
+    return BandOfFrequency(asMhz).has_value() && !BandOfFrequency(digits).has_value();
+}
+
+}  // namespace
+
+std::string FrequencyValue(std::string_view logged) { return WithDecimalPoint(logged); }
+
+std::string AdifFrequency(std::string_view loggedFreq, std::string_view loggedBand) {
+    std::optional<Quantity> quantity = QuantityOf(loggedFreq);
+    if (!quantity) return std::string(loggedFreq);
+    if (quantity->unit == Unit::Khz) return Khz(quantity->number);
+    if (quantity->unit == Unit::None && IsKhzCount(quantity->number, loggedBand)) return Khz(quantity->number);
+    return std::move(quantity->number);
 }
 
 }  // namespace kestrane

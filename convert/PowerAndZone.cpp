@@ -1,0 +1,33 @@
+#include "PowerAndZone.h"
+
+#include <algorithm>
+
+#include "AsciiLetters.h"
+#include "ByteText.h"
+#include "DecimalText.h"
+
+namespace kestrane {
+namespace {
+
+bool IsNumberByte(char c) { return IsDigit(c) || c == '.' || c == ','; }
+
+}  // namespace
+
+std::string AdifPower(std::string_view loggedPower) {
+    const auto numberEnd = std::ranges::find_if_not(loggedPower, IsNumberByte);
+    const std::size_t numberLength = static_cast<std::size_t>(numberEnd - loggedPower.begin());
+    const std::string number = WithDecimalPoint(loggedPower.substr(0, numberLength));
+    if (!IsPlainDecimal(number)) return std::string(loggedPower);
+    const std::string_view unit = TrimStart(loggedPower.substr(numberLength), IsControlOrBlank);
+    if (unit.empty() || EqualIgnoringAsciiCase(unit, "W")) return number;
+    if (EqualIgnoringAsciiCase(unit, "KW") || EqualIgnoringAsciiCase(unit, "K")) return ShiftedDecimal(number, 3);
+    return std::string(loggedPower);
+}
+
+std::string AdifCqZone(std::string_view loggedZone) {
+    const std::string_view zone = TrimControlAndBlanks(loggedZone);
+    if (zone.empty() || !std::ranges::all_of(zone, IsDigit)) return {};
+    return std::string(zone);
+}
+
+}  // namespace kestrane
