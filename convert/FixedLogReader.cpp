@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "AsciiLetters.h"
 #include "ByteText.h"
-#include "Frequency.h"
+#include "CallSign.h"
 #include "QsoDate.h"
 #include "QsoTime.h"
 
@@ -34,48 +33,27 @@ constexpr FieldSpan kMonth{3, 2};       // a leading blank stands for 0
 constexpr FieldSpan kDay{5, 2};
 constexpr FieldSpan kTimeOn{8, 4};      // HHMM, blanks or NUL when unknown
 constexpr FieldSpan kCall{13, 11};
+constexpr FieldSpan kRstReceived{25, 3};
+constexpr FieldSpan kRstSent{29, 3};
+constexpr FieldSpan kBand{33, 3};       // "70C": the field cuts "70CM"
+constexpr FieldSpan kFrequency{37, 6};
+constexpr FieldSpan kMode{44, 3};       // "RTY", "MT6": longer modes cut
+constexpr FieldSpan kPower{48, 4};
 constexpr FieldSpan kName{53, 20};      // overlaps the comment at 68-72
 constexpr FieldSpan kComment{68, 30};
-constexpr FieldSpan kFrequency{37, 6};
-constexpr FieldSpan kMode{44, 3};
 
 struct TextField {
     std::string_view tag;
     FieldSpan span;
 };
 
-// The fields between the DXCC field and the frequency, in output order.
-constexpr std::array<TextField, 3> kFieldsBeforeFrequency = {{
-    {"<RST_RCVD:", {25, 3}},
-    {"<RST_SENT:", {29, 3}},
-    {"<BAND:", {33, 3}},
-}};
-
-// The fields after the mode, in output order.
-constexpr std::array<TextField, 5> kFieldsAfterMode = {{
-    {"<TX_PWR:", {48, 4}},
+// The fields after the power, in output order.
+constexpr std::array<TextField, 4> kFieldsAfterPower = {{
     {"<NAME:", kName},
     {"<COMMENT:", kComment},
     {"<QSL_SENT:", {198, 1}},
     {"<QSL_RCVD:", {200, 1}},
 }};
-
-// The mode field holds three bytes, so the log cuts longer modes short;
-// importers know only the full names.
-struct CutMode {
-    std::string_view stored;
-    std::string_view full;
-};
-constexpr std::array<CutMode, 6> kCutModes = {{
-    {"RTY", "RTTY"}, {"RTT", "RTTY"}, {"SST", "SSTV"}, {"HEL", "HELL"}, {"AMT", "AMTOR"}, {"MFS", "MFSK"},
-}};
-
-std::string_view FullMode(std::string_view mode) {
-    for (const CutMode& cut : kCutModes) {
-        if (EqualIgnoringAsciiCase(mode, cut.stored)) return cut.full;
-    }
-    return mode;
-}
 
 std::string_view Field(std::string_view record, FieldSpan span) { return record.substr(span.first - 1, span.width); }
 
@@ -152,7 +130,8 @@ bool ConvertRecord(RunWriter& writer, CountryResolver& resolver, std::string_vie
     const std::optional<std::string> qsoDate =
         QsoDateFromGroups(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
     const std::optional<std::string> timeOn = qsoDate ? AdifTimeValue(Field(source, kTimeOn)) : std::nullopt;
-    const std::string_view call = TextValue(source, kCall);
+    // Only the logging program wrote this log: in its code page.
+    const std::string call = CallWithDigitZeros(TextValue(source, kCall), true);
     if (!timeOn || call.empty()) {
         writer.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return false;
@@ -161,11 +140,12 @@ bool ConvertRecord(RunWriter& writer, CountryResolver& resolver, std::string_vie
     writer.Field("<qso_date:", *qsoDate);
     writer.Field("<time_on:", *timeOn);
     writer.Field("<call:", call);
-    writer.AppendDxcc(resolver.LookupDxcc(call));
-    WriteTextFields(writer, source, kFieldsBeforeFrequency);
-    writer.Field("<FREQ:", FrequencyValue(TextValue(source, kFrequency)));
-    writer.Field("<MODE:", FullMode(TextValue(source, kMode)));
-    WriteTextFields(writer, source, kFieldsAfterMode);
+    writer.AppendDxcc(resolver.LookupDxcc(call), call);
+    writer.Field("<RST_RCVD:", TextValue(source, kRstReceived));
+    writer.Field("<RST_SENT:", TextValue(source, kRstSent));
+    writer.RadioFields(TextValue(source, kBand), TextValue(source, kFrequency), TextValue(source, kMode),
+                       TextValue(source, kPower));
+    WriteTextFields(writer, source, kFieldsAfterPower);
     writer.EndRecord();
     return true;
 }

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#include "Band.h"
+#include "CallSign.h"
+#include "Frequency.h"
+#include "ModeValue.h"
+#include "PowerAndZone.h"
 #include "StopRequest.h"
 
 namespace kestrane {
@@ -30,20 +35,37 @@ void RunWriter::BeginRecord() {
     AppendField(*record_, "<station_callsign:", choices_.operatorCall);
 }
 
-std::string_view RunWriter::Recoded(std::string_view value) {
+std::string_view RunWriter::Prepared(std::string_view value) {
+    cleaned_.clear();
+    AppendWithoutControlBytes(cleaned_, value);
+    if (!recoder_) return cleaned_;
     recoded_.clear();
-    recoder_->AppendRecoded(recoded_, value);
+    recoder_->AppendRecoded(recoded_, cleaned_);
     return recoded_;
 }
 
-void RunWriter::AppendDxcc(const DxccLookup& found) {
+void RunWriter::AppendDxcc(const DxccLookup& found, std::string_view call) {
     if (!found.problem.empty()) {
         LogProblem(found.problem);
         record_->Append("<DXCC:0>");
         return;
     }
+    if (!HasOnlyCallSignCharacters(call)) {
+        LogProblem("Call sign with characters no call sign has: " + std::string(call));
+    }
     // The number comes from the lookup, not from the source.
     AppendField(*record_, "<DXCC:", found.number);
+}
+
+void RunWriter::RadioFields(std::string_view band, std::string_view frequency, std::string_view mode,
+                            std::string_view power) {
+    const std::string megahertz = AdifFrequency(frequency, band);
+    Field("<BAND:", AdifBand(band, megahertz));
+    Field("<FREQ:", megahertz);
+    const AdifModeValue adifMode = AdifMode(mode);
+    Field("<MODE:", adifMode.mode);
+    if (!adifMode.submode.empty()) Field("<SUBMODE:", adifMode.submode);
+    Field("<TX_PWR:", AdifPower(power));
 }
 
 void RunWriter::EndRecord() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "AdifText.h"
+#include "ControlBytes.h"
 #include "CountryResolver.h"
 #include "OutputFile.h"
 #include "ProblemLog.h"
@@ -44,14 +46,27 @@ public:
     // record begun and never ended are dropped.
     void BeginRecord();
     // Appends one field whose value comes from the source (or the state
-    // table), recoded into the run's charset; its length counts the bytes
+    // table): a control byte in it (0-31, 127) becomes a blank, since ADIF's
+    // strings hold none and importers glue the words around one together;
+    // then it is recoded into the run's charset. Its length counts the bytes
     // written. Inline: it runs some twenty times for every record.
     void Field(std::string_view tagOpening, std::string_view value) {
-        AppendField(*record_, tagOpening, recoder_ ? Recoded(value) : value);
+        const bool plain = !recoder_ && std::none_of(value.begin(), value.end(), IsControlByte);
+        AppendField(*record_, tagOpening, plain ? value : Prepared(value));
     }
-    // Appends the DXCC field for what the resolver found; a problem goes to
-    // the problem log and the field is "<DXCC:0>".
-    void AppendDxcc(const DxccLookup& found);
+    // Appends the DXCC field for what the resolver found for call, the value
+    // of the call field. A problem goes to the problem log and the field is
+    // "<DXCC:0>"; a call that resolved but holds anything but letters,
+    // digits and "/" is written and reported too, since no reader takes
+    // it: one problem line per record at most.
+    void AppendDxcc(const DxccLookup& found, std::string_view call);
+    // The band, frequency, mode and power fields, in that order, in the
+    // forms of today's ADIF from the forms of an old log (Band.h,
+    // Frequency.h, ModeValue.h, PowerAndZone.h): BAND, FREQ in MHz, MODE
+    // with a SUBMODE where the log names a sideband, TX_PWR in watts. The
+    // values are trimmed of bytes 0-32 already.
+    void RadioFields(std::string_view band, std::string_view frequency, std::string_view mode,
+                     std::string_view power);
     // Ends the record: writes it (at once, or once the buffer is full) and
     // shows the new count.
     void EndRecord();
@@ -71,8 +86,9 @@ public:
 private:
     // The output, created at the first use.
     OutputFile& Output();
-    // value in the run's charset; valid until the next call.
-    std::string_view Recoded(std::string_view value);
+    // value without control bytes, in the run's charset; valid until the
+    // next call.
+    std::string_view Prepared(std::string_view value);
 
     const RunChoices& choices_;
     ProblemLog& problems_;
@@ -84,7 +100,8 @@ private:
     std::int32_t recordsWritten_ = 0;
     // Only for a run whose charset is not the source's own.
     std::optional<ValueRecoder> recoder_;
-    std::string recoded_;  // reused from value to value
+    std::string cleaned_;  // reused from value to value
+    std::string recoded_;
 };
 
 }  // namespace kestrane

@@ -1,7 +1,6 @@
 #include "LogReaders.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,9 +9,10 @@
 
 #include "AsciiLetters.h"
 #include "ByteText.h"
+#include "CallSign.h"
 #include "ColumnList.h"
 #include "ConversionError.h"
-#include "Frequency.h"
+#include "PowerAndZone.h"
 #include "QsoDate.h"
 #include "QsoTime.h"
 #include "TextLineReader.h"
@@ -20,16 +20,12 @@
 namespace kestrane {
 namespace {
 
-struct ColumnField {
-    std::string_view tag;
-    std::size_t column;
-};
-
-// Columns 3 to 9, the same in both layouts; the frequency (column 6) sits
-// between these two groups.
-constexpr std::array<ColumnField, 3> kFieldsBeforeFrequency = {{{"<RST_RCVD:", 3}, {"<RST_SENT:", 4}, {"<BAND:", 5}}};
+// Columns 3 to 9, the same in both layouts: the reports, then band,
+// frequency, mode and power (RunWriter::RadioFields), then the name.
+constexpr std::size_t kBandColumn = 5;
 constexpr std::size_t kFrequencyColumn = 6;
-constexpr std::array<ColumnField, 3> kFieldsAfterFrequency = {{{"<MODE:", 7}, {"<TX_PWR:", 8}, {"<NAME:", 9}}};
+constexpr std::size_t kModeColumn = 7;
+constexpr std::size_t kPowerColumn = 8;
 constexpr std::size_t kStateKeyColumn = 17;
 constexpr std::string_view kBadRecord = "Bad input record : ";
 
@@ -62,10 +58,6 @@ void WriteQslSent(RunWriter& writer, std::string_view column) {
     writer.Field("<QSL_SENT:", requested ? std::string_view("R") : column);
 }
 
-void WriteColumnFields(RunWriter& writer, const ColumnValues& values, const auto& fields) {
-    for (const ColumnField& field : fields) writer.Field(field.tag, values[field.column]);
-}
-
 // The time off is no key of the contact: a value that is no time is kept as
 // logged rather than costing the record.
 void WriteTimeOff(RunWriter& writer, std::string_view column) {
@@ -89,7 +81,8 @@ void WriteVer306Fields(RunWriter& writer, const ColumnValues& values, std::strin
     writer.Field("<NOTES:", values[11]);
     WriteQslSent(writer, values[14]);
     writer.Field("<QSL_RCVD:", values[15]);
-    writer.Field("<CQZ:", values[16]);
+    // A zone that is no whole number would cost some importers the contact.
+    writer.Field("<CQZ:", AdifCqZone(values[16]));
     writer.Field("<Country:", values[17]);
     writer.Field("<PFX:", values[18]);
 }
@@ -125,12 +118,15 @@ void WriteContact(RunWriter& writer, CountryResolver& resolver, const StateTable
     writer.BeginRecord();
     writer.Field("<QSO_DATE:", start.qsoDate);
     writer.Field("<TIME_ON:", start.timeOn);
-    const DxccLookup found = resolver.LookupDxcc(values[2]);
-    writer.Field("<CALL:", values[2]);
-    writer.AppendDxcc(found);
-    WriteColumnFields(writer, values, kFieldsBeforeFrequency);
-    writer.Field("<FREQ:", FrequencyValue(values[kFrequencyColumn]));
-    WriteColumnFields(writer, values, kFieldsAfterFrequency);
+    // The slashed zero of a call as the value's own encoding has it.
+    const std::string call = CallWithDigitZeros(values[2], false);
+    const DxccLookup found = resolver.LookupDxcc(call);
+    writer.Field("<CALL:", call);
+    writer.AppendDxcc(found, call);
+    writer.Field("<RST_RCVD:", values[3]);
+    writer.Field("<RST_SENT:", values[4]);
+    writer.RadioFields(values[kBandColumn], values[kFrequencyColumn], values[kModeColumn], values[kPowerColumn]);
+    writer.Field("<NAME:", values[9]);
     const Layout layout = writer.Choices().layout;
     if (layout == Layout::Other) {
         WriteOtherFields(writer, values);

@@ -208,6 +208,30 @@ TEST_F(ConversionTest, FixedModesCutToThreeBytesAreWrittenInFull) {
     }
 }
 
+// The three-byte band and mode fields cut their values; a power may carry
+// its unit; a control byte inside a value becomes a blank; the slashed zero
+// of the log's code page is the digit.
+TEST_F(ConversionTest, FixedLegacyFormsAreWrittenAsTodaysAdif) {
+    const struct {
+        std::string what;
+        DatRecord record;
+        std::string fields;
+    } cases[] = {
+        {"centimetre band", Contact("05", "K1ABC").Put(33, "70c").Put(37, "432.1 "),
+         "<BAND:4>70CM<FREQ:5>432.1<MODE:2>CW"},
+        {"metre band of digits", Contact("05", "K1ABC").Put(33, "160").Put(37, "1.830 "), "<BAND:4>160M<FREQ:5>1.830"},
+        {"mode cut to three bytes", Contact("05", "K1ABC").Put(44, "MT6"), "<MODE:4>MT63<TX_PWR:3>100"},
+        {"sideband", Contact("05", "K1ABC").Put(44, "LSB"), "<MODE:3>SSB<SUBMODE:3>LSB<TX_PWR:3>100"},
+        {"power with its unit", Contact("05", "K1ABC").Put(48, "1KW "), "<TX_PWR:4>1000<NAME:"},
+        {"control byte in the name", Contact("05", "K1ABC").Put(53, "Joe\tBloggs"), "<NAME:10>Joe Bloggs<COMMENT:"},
+        {"slashed zero", Contact("05", "OZ\xD8" "A"), "<call:4>OZ0A<DXCC:"},
+    };
+    for (const auto& c : cases) {
+        ConvertFixed(DatFile({c.record}));
+        EXPECT_THAT(Output(), HasSubstr(c.fields)) << c.what;
+    }
+}
+
 TEST_F(ConversionTest, FixedPartialLastRecordIsPaddedWithNulBytes) {
     const std::string partial = Contact("06", "K2ABC").bytes().substr(0, 40);
     ConvertFixed(DatFile({Contact("05", "K1ABC")}) + partial);

@@ -203,6 +203,54 @@ TEST_F(ConversionTest, PaddedValuesLoseTheirBlanks) {
     EXPECT_THAT(resolver.calls, ElementsAre("W1AW"));
 }
 
+// An old log's own forms of band, frequency, mode, power and zone, and the
+// control bytes and slashed zeros of its values, are written as today's
+// readers take them. One line per case in one run: record i is case i's.
+TEST_F(ConversionTest, LegacyFormsAreWrittenAsTodaysAdif) {
+    const struct {
+        std::string what, call, band, freq, mode, power, name, zone, fields;
+    } cases[] = {
+        {"band of digits", "K1ABC", "20", "14.025", "CW", "100", "Joe", "5",
+         "<BAND:3>20M<FREQ:6>14.025<MODE:2>CW<TX_PWR:3>100<NAME:3>Joe"},
+        {"band from the frequency", "K1ABC", "WARC", "10.120", "CW", "100", "Joe", "5", "<BAND:3>30M<FREQ:6>10.120"},
+        {"frequency in kHz", "K1ABC", "20M", "14025", "cw", "100", "Joe", "5", "<BAND:3>20M<FREQ:6>14.025<MODE:2>CW"},
+        {"frequency with its unit", "K1ABC", "20M", "\"14025 kHz\"", "CW", "100", "Joe", "5", "<FREQ:6>14.025"},
+        {"sideband", "K1ABC", "20M", "14.250", "USB", "100", "Joe", "5",
+         "<MODE:3>SSB<SUBMODE:3>USB<TX_PWR:3>100"},
+        {"power with its unit", "K1ABC", "20M", "14.025", "CW", "1.5KW", "Joe", "5", "<TX_PWR:4>1500<NAME:3>Joe"},
+        {"power that is no number", "K1ABC", "20M", "14.025", "CW", "QRP", "Joe", "5", "<TX_PWR:3>QRP"},
+        {"zone that is no number", "K1ABC", "20M", "14.025", "CW", "100", "Joe", "ab", "<CQZ:0><Country:"},
+        {"control byte in a value", "K1ABC", "20M", "14.025", "CW", "100", "\"Joe\tSmith\"", "5",
+         "<NAME:9>Joe Smith<QTH:"},
+        {"slashed zero, code page", "KH\xD8" "AA", "20M", "14.025", "CW", "100", "Joe", "5", "<CALL:5>KH0AA<DXCC:"},
+        {"slashed zero, UTF-8", "3Y\xC3\x98X", "20M", "14.025", "CW", "100", "Joe", "5", "<CALL:4>3Y0X<DXCC:"},
+    };
+    std::string source;
+    for (const auto& c : cases) {
+        source += "06/15/07,1432," + c.call + ",599,579," + c.band + "," + c.freq + "," + c.mode + "," + c.power +
+                  "," + c.name + ",Q,,,,N,N," + c.zone + ",USA,K\r\n";
+    }
+    ConvertText(source);
+    const std::vector<std::string> records = Records(Output());
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_THAT(records[i], HasSubstr(cases[i].fields)) << cases[i].what;
+    }
+    // The resolver is asked about the call with its zeros.
+    EXPECT_EQ(resolver.calls.at(9), "KH0AA");
+    EXPECT_FALSE(HasProblemFile());
+}
+
+// A call that no reader takes is written as logged and reported, once per
+// record: not when the resolver reports the record already.
+TEST_F(ConversionTest, CallWithCharactersNoCallHasIsReported) {
+    resolver.answers["Q*1"] = {"", "Could not find country for Q*1"};
+    ConvertText("06/15/07,1432,K1-ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n"
+                "06/15/07,1432,Q*1,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n");
+    EXPECT_THAT(Output(), HasSubstr("<CALL:6>K1-ABC<DXCC:3>291"));
+    EXPECT_EQ(Problems(), "Call sign with characters no call sign has: K1-ABC\r\nCould not find country for Q*1\r\n");
+}
+
 // A contact without a call is refused by importers; the resolver is not
 // asked, and the line is reported once even when its time is bad too.
 TEST_F(ConversionTest, LinesWithoutACallAreReportedAndSkipped) {
@@ -219,7 +267,7 @@ TEST_F(ConversionTest, LinesWithoutACallAreReportedAndSkipped) {
 
 TEST_F(ConversionTest, QuotedFrequencyWithADecimalCommaGetsAPoint) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\"14,025\"", "<FREQ:6>14.025"}, {"\"7,1\"", "<FREQ:3>7.1"}, {"\"14,025 MHz\"", "<FREQ:10>14,025 MHz"},
+        {"\"14,025\"", "<FREQ:6>14.025"}, {"\"7,1\"", "<FREQ:3>7.1"}, {"\"14,025 MHz\"", "<FREQ:6>14.025"},
         {"\"1,000,000\"", "<FREQ:9>1,000,000"}, {"14.025", "<FREQ:6>14.025"},
     };
     std::string source;

@@ -74,27 +74,4 @@ std::optional<std::string> ModelTimeOn(std::string_view time) {
 
 std::string ModelTimeOff(std::string_view column) { return ModelTimeOn(column).value_or(std::string(column)); }
 
-// Without a regular expression: a frequency column may be thousands of
-// digits long, and matching "[0-9]+" recurses once per byte.
-std::string ModelFreq(std::string_view freq) {
-    const auto digits = [](std::string_view side) {
-        return !side.empty() && std::all_of(side.begin(), side.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    std::string text(freq);
-    const std::size_t comma = text.find(',');
-    if (comma != std::string::npos && digits(freq.substr(0, comma)) && digits(freq.substr(comma + 1))) {
-        text[comma] = '.';
-    }
-    return text;
-}
-
-std::string ModelFixedMode(std::string_view mode) {
-    static const std::map<std::string, std::string> kFull = {{"RTY", "RTTY"}, {"RTT", "RTTY"}, {"SST", "SSTV"},
-                                                             {"HEL", "HELL"}, {"AMT", "AMTOR"}, {"MFS", "MFSK"}};
-    std::string upper(mode);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const auto full = kFull.find(upper);
-    return full == kFull.end() ? std::string(mode) : full->second;
-}
-
 }  // namespace kestrane::fuzz

@@ -21,10 +21,4 @@ std::optional<std::string> ModelTimeOn(std::string_view time);
 // it, or the column unchanged when that is no time.
 std::string ModelTimeOff(std::string_view column);
 
-// The FREQ value of a log's frequency: a decimal comma becomes a point.
-std::string ModelFreq(std::string_view freq);
-
-// The MODE value of a .DAT mode field, already taken from its bytes.
-std::string ModelFixedMode(std::string_view mode);
-
 }  // namespace kestrane::fuzz

@@ -23,10 +23,12 @@
 #include <vector>
 
 #include "AdifCursor.h"
+#include "CallSign.h"
 #include "Conversion.h"
 #include "DateTimeModel.h"
 #include "FuzzCheck.h"
 #include "FuzzRunParts.h"
+#include "RadioModel.h"
 #include "SystemFile.h"
 #include "TempDir.h"
 
@@ -91,15 +93,21 @@ void CheckRecord(AdifCursor& cursor, std::string_view source, const std::string&
     ExpectField(cursor, "station_callsign", kOperator);
     ExpectField(cursor, "qso_date", date);
     ExpectField(cursor, "time_on", timeOn);
-    ExpectField(cursor, "call", call);
+    ExpectField(cursor, "call", ModelText(call));
     ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
-    for (const FieldSpan& span : kTextFields) {
+    const auto text = [source](const FieldSpan& span) { return ModelFixedText(source.substr(span.first, span.width)); };
+    std::vector<std::pair<std::string, std::string>> expected = {{"RST_RCVD", ModelText(text(kTextFields[0]))},
+                                                                 {"RST_SENT", ModelText(text(kTextFields[1]))}};
+    for (auto& field : ModelRadioFields(text(kTextFields[2]), text(kTextFields[3]), text(kTextFields[4]),
+                                        text(kTextFields[5]))) {
+        expected.push_back(std::move(field));
+    }
+    for (std::size_t i = 6; i < kTextFields.size(); ++i) {
+        expected.emplace_back(kTextFields[i].tag, ModelText(text(kTextFields[i])));
+    }
+    for (const auto& [tag, value] : expected) {
         const AdifField field = cursor.Next();
-        Require(field.tag == span.tag, "a record holds another field than expected here");
-        const std::string text = ModelFixedText(source.substr(span.first, span.width));
-        const std::string value = span.tag == "MODE"   ? ModelFixedMode(text)
-                                  : span.tag == "FREQ" ? ModelFreq(text)
-                                                       : text;
+        Require(field.tag == tag, "a record holds another field than expected here");
         Require(field.value == value, "a field holds another value than its record bytes");
         Require(field.value.empty() || (static_cast<unsigned char>(field.value.front()) > 32 &&
                                         static_cast<unsigned char>(field.value.back()) > 32),
@@ -159,13 +167,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<std::string> date =
             ModelQsoDate(bytes.substr(0, 2), bytes.substr(2, 2), bytes.substr(4, 2));
         const std::optional<std::string> timeOn = date ? ModelTimeOn(bytes.substr(7, 4)) : std::nullopt;
-        const std::string call = FixedCall(bytes);
+        const std::string call = CallWithDigitZeros(FixedCall(bytes), true);
         if (!timeOn || call.empty()) {
             problems += "Bad input record : record " + std::to_string(recordNumber) + "\r\n";
             continue;
         }
         const DxccLookup found = CallResolver::AnswerFor(call);
         if (!found.problem.empty()) problems += found.problem + "\r\n";
+        if (found.problem.empty() && ModelOddCall(call)) {
+            problems += "Call sign with characters no call sign has: " + call + "\r\n";
+        }
         CheckRecord(cursor, bytes, *date, *timeOn, call);
         calls.push_back(call);
         ++records;

@@ -23,11 +23,13 @@
 #include <vector>
 
 #include "AdifCursor.h"
+#include "CallSign.h"
 #include "ColumnList.h"
 #include "Conversion.h"
 #include "DateTimeModel.h"
 #include "FuzzCheck.h"
 #include "FuzzRunParts.h"
+#include "RadioModel.h"
 #include "StateTable.h"
 #include "SystemFile.h"
 #include "TempDir.h"
@@ -133,43 +135,46 @@ void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vecto
     // Every value but the date's is written without the bytes 0-32 around it.
     std::vector<std::string> c;
     for (const std::string& column : columns) c.push_back(ModelTrimmed(column));
-    const DxccLookup found = CallResolver::AnswerFor(c[2]);
-    ExpectField(cursor, "station_callsign", kOperator);
-    ExpectField(cursor, "QSO_DATE", date);
-    ExpectField(cursor, "TIME_ON", timeOn);
-    ExpectField(cursor, "CALL", c[2]);
-    ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
-    ExpectField(cursor, "RST_RCVD", c[3]);
-    ExpectField(cursor, "RST_SENT", c[4]);
-    ExpectField(cursor, "BAND", c[5]);
-    ExpectField(cursor, "FREQ", ModelFreq(c[6]));
-    ExpectField(cursor, "MODE", c[7]);
-    ExpectField(cursor, "TX_PWR", c[8]);
-    ExpectField(cursor, "NAME", c[9]);
+    const std::string call = CallWithDigitZeros(c[2], false);
+    const DxccLookup found = CallResolver::AnswerFor(call);
+    const auto expect = [&cursor](std::string_view tag, std::string_view value) {
+        ExpectField(cursor, tag, ModelText(value));
+    };
+    expect("station_callsign", kOperator);
+    expect("QSO_DATE", date);
+    expect("TIME_ON", timeOn);
+    expect("CALL", call);
+    expect("DXCC", found.problem.empty() ? found.number : "");
+    expect("RST_RCVD", c[3]);
+    expect("RST_SENT", c[4]);
+    for (const auto& [tag, value] : ModelRadioFields(c[5], c[6], c[7], c[8])) ExpectField(cursor, tag, value);
+    expect("NAME", c[9]);
     const auto qslSent = [](const std::string& column) {
         return column == "L" || column == "l" ? std::string("R") : column;
     };
     if (choices.layout == Layout::Other) {
-        ExpectField(cursor, "COMMENT", c[10]);
-        ExpectField(cursor, "NOTES", c[11]);
-        ExpectField(cursor, "TIME_OFF", ModelTimeOff(c[16]));
-        ExpectField(cursor, "QSL_SENT", qslSent(c[17]));
-        ExpectField(cursor, "QSL_RCVD", c[18]);
-        ExpectField(cursor, "COUNTRY", c[20]);
+        expect("COMMENT", c[10]);
+        expect("NOTES", c[11]);
+        expect("TIME_OFF", ModelTimeOff(c[16]));
+        expect("QSL_SENT", qslSent(c[17]));
+        expect("QSL_RCVD", c[18]);
+        expect("COUNTRY", c[20]);
     } else if (choices.layout == Layout::Ver306) {
-        ExpectField(cursor, "QTH", c[10]);
+        expect("QTH", c[10]);
         Require(cursor.Next().tag == "ADDRESS", "the address field is missing");
-        ExpectField(cursor, "NOTES", c[11]);
-        ExpectField(cursor, "QSL_SENT", qslSent(c[14]));
-        ExpectField(cursor, "QSL_RCVD", c[15]);
-        ExpectField(cursor, "CQZ", c[16]);
-        ExpectField(cursor, "Country", c[17]);
-        ExpectField(cursor, "PFX", c[18]);
+        expect("NOTES", c[11]);
+        expect("QSL_SENT", qslSent(c[14]));
+        expect("QSL_RCVD", c[15]);
+        // A zone that is no whole number is written empty.
+        const bool wholeNumber = !c[16].empty() && c[16].find_first_not_of("0123456789") == std::string::npos;
+        expect("CQZ", wholeNumber ? c[16] : "");
+        expect("Country", c[17]);
+        expect("PFX", c[18]);
     }
     if (states != nullptr) {
         const long entity = std::strtol(found.number.c_str(), nullptr, 10);
         const auto value = states->ValueFor(c[17]);
-        if ((entity == 6 || entity == 110 || entity == 291) && value) ExpectField(cursor, "State", *value);
+        if ((entity == 6 || entity == 110 || entity == 291) && value) expect("State", *value);
     }
     cursor.ExpectRecordEnd();
 }
@@ -206,10 +211,14 @@ void CheckConversion(Workspace& ws, const RunChoices& choices, bool withStates,
             expected.problems += "Bad input record : " + lines[i] + "\r\n";
             continue;
         }
-        const DxccLookup found = CallResolver::AnswerFor(ModelTrimmed(c[2]));
+        const std::string call = CallWithDigitZeros(ModelTrimmed(c[2]), false);
+        const DxccLookup found = CallResolver::AnswerFor(call);
         if (!found.problem.empty()) expected.problems += found.problem + "\r\n";
+        if (found.problem.empty() && ModelOddCall(call)) {
+            expected.problems += "Call sign with characters no call sign has: " + call + "\r\n";
+        }
         CheckRecord(cursor, choices, c, *date, *timeOn, states);
-        expected.calls.push_back(ModelTrimmed(c[2]));
+        expected.calls.push_back(call);
         ++expected.records;
     }
     Require(cursor.AtEnd(), "the output holds more than the header and the records");
