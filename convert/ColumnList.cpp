@@ -1,6 +1,7 @@
 #include "ColumnList.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kestrane {
 namespace {
@@ -10,12 +11,23 @@ constexpr char kComma = ',';
 // Room for doubled-quote texts beyond this is not kept for the next line.
 constexpr std::size_t kKeptCapacity = 64 * 1024;
 
-// Blanks are the bytes 1 to 32; the text ends at its first NUL.
-bool IsBlank(char c) { return static_cast<unsigned char>(c - 1) < 32; }
+// What a byte means to the splitter. One look-up per byte: a line is
+// scanned byte by byte, and its columns are too short for a library search
+// to pay for its call.
+enum class ByteKind : unsigned char { Text, Blank, Comma };
 
-// The first byte from position on that is no blank, or end.
-const char* SkipBlanks(const char* position, const char* end) {
-    while (position != end && IsBlank(*position)) ++position;
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (std::size_t c = 1; c <= 32; ++c) kinds[c] = ByteKind::Blank;
+    kinds[static_cast<unsigned char>(kComma)] = ByteKind::Comma;
+    return kinds;
+}();
+
+ByteKind KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
+
+// The first byte from position on that is not of the given kind, or end.
+const char* Skip(ByteKind kind, const char* position, const char* end) {
+    while (position != end && KindOf(*position) == kind) ++position;
     return position;
 }
 
@@ -52,7 +64,7 @@ void ColumnList::Split(std::string_view line) {
     unquoted_.clear();
     const std::string_view text = line.substr(0, line.find('\0'));
     const char* const end = text.data() + text.size();
-    const char* position = SkipBlanks(text.data(), end);
+    const char* position = Skip(ByteKind::Blank, text.data(), end);
     // Counted in a local: a store to a kept column could otherwise be the
     // count itself, as far as the compiler knows.
     std::size_t count = 0;
@@ -71,14 +83,14 @@ void ColumnList::Split(std::string_view line) {
         } else {
             const char* const start = position;
             // A double quote is text inside an unquoted column.
-            while (position != end && !IsBlank(*position) && *position != kComma) ++position;
+            position = Skip(ByteKind::Text, position, end);
             column = std::string_view(start, position);
         }
         add(column);
-        position = SkipBlanks(position, end);
+        position = Skip(ByteKind::Blank, position, end);
         if (position == end || *position != kComma) continue;
         if (++position == end) add({});
-        position = SkipBlanks(position, end);
+        position = Skip(ByteKind::Blank, position, end);
     }
     count_ = count;
 }

@@ -31,6 +31,7 @@ void RunWriter::StartOutput(std::string_view version) {
 
 void RunWriter::BeginRecord() {
     record_ = &Output().StartRecord();
+    sourceClean_ = false;
     // Typed by the user, not read from the source: never recoded.
     AppendField(*record_, "<station_callsign:", choices_.operatorCall);
 }

@@ -51,9 +51,15 @@ public:
     // then it is recoded into the run's charset. Its length counts the bytes
     // written. Inline: it runs some twenty times for every record.
     void Field(std::string_view tagOpening, std::string_view value) {
-        const bool plain = !recoder_ && std::none_of(value.begin(), value.end(), IsControlByte);
-        AppendField(*record_, tagOpening, plain ? value : Prepared(value));
+        if (!sourceClean_ && (recoder_ || std::any_of(value.begin(), value.end(), IsControlByte))) {
+            value = Prepared(value);
+        }
+        AppendField(*record_, tagOpening, value);
     }
+    // Says that the values of the record begun hold no control byte: a
+    // reader that has looked at its whole line at once spares each value
+    // a look of its own. Until the next BeginRecord.
+    void SourceIsClean() { sourceClean_ = !recoder_; }
     // Appends the DXCC field for what the resolver found for call, the value
     // of the call field. A problem goes to the problem log and the field is
     // "<DXCC:0>"; a call that resolved but holds anything but letters,
@@ -98,6 +104,7 @@ private:
     std::optional<OutputFile> output_;
     ByteBuffer* record_ = nullptr;  // the record begun, at the end of the output's buffer
     std::int32_t recordsWritten_ = 0;
+    bool sourceClean_ = false;
     // Only for a run whose charset is not the source's own.
     std::optional<ValueRecoder> recoder_;
     std::string cleaned_;  // reused from value to value

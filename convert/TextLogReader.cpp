@@ -11,6 +11,7 @@
 #include "ByteText.h"
 #include "CallSign.h"
 #include "ColumnList.h"
+#include "ControlBytes.h"
 #include "ConversionError.h"
 #include "PowerAndZone.h"
 #include "QsoDate.h"
@@ -114,8 +115,9 @@ std::optional<ContactStart> CheckContact(const ColumnList& columns, std::size_t 
 
 // scratch is reused from line to line to spare an allocation per record.
 void WriteContact(RunWriter& writer, CountryResolver& resolver, const StateTable* states, const ColumnValues& values,
-                  const ContactStart& start, std::string& scratch) {
+                  const ContactStart& start, std::string& scratch, bool lineClean) {
     writer.BeginRecord();
+    if (lineClean) writer.SourceIsClean();
     writer.Field("<QSO_DATE:", start.qsoDate);
     writer.Field("<TIME_ON:", start.timeOn);
     // The slashed zero of a call as the value's own encoding has it.
@@ -164,7 +166,10 @@ void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTab
         }
         columns.Split(line.text);
         if (const std::optional<ContactStart> start = CheckContact(columns, needed, *choices.dateOrder)) {
-            WriteContact(writer, resolver, states, ColumnValues(columns), *start, scratch);
+            // Nearly every line holds no control byte at all: one look at
+            // the whole line spares one at each of its values.
+            const bool clean = std::none_of(line.text.begin(), line.text.end(), IsControlByte);
+            WriteContact(writer, resolver, states, ColumnValues(columns), *start, scratch, clean);
         } else {
             writer.LogProblem(std::string(kBadRecord).append(line.text));
         }
