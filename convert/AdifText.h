@@ -13,10 +13,11 @@ namespace kestrane {
 inline constexpr std::string_view kRecordEnd = "<EOR>\r\n";
 
 // Appends one field. tagOpening is the tag up to and including the colon,
-// e.g. "<CALL:", in the letter case the reader writes it. Inline, with one
-// growth of the record for the whole field: it runs some twenty times for
-// every record.
-inline void AppendField(ByteBuffer& record, std::string_view tagOpening, std::string_view value) {
+// e.g. "<CALL:", in the letter case the reader writes it. Always inline,
+// with one growth of the record for the whole field: it runs some twenty
+// times for every record.
+[[gnu::always_inline]] inline void AppendField(ByteBuffer& record, std::string_view tagOpening,
+                                               std::string_view value) {
     std::size_t digitCount = 1;
     for (std::size_t rest = value.size(); rest >= 10; rest /= 10) ++digitCount;
     char* out = record.Extend(tagOpening.size() + digitCount + 1 + value.size());

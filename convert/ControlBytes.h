@@ -18,6 +18,15 @@ inline bool IsControlByte(char c) {
 // user: "Joe\tSmith" -> "Joe Smith", "a\r\nb" -> "a  b", "x\x7F" -> "x ",
 // "J\xF6rg" stays. It runs on every field of every record, so a value without
 // a control byte, nearly all of them, is appended in one piece.
+// True when no byte of text is a control byte. A loop without an early
+// exit, which the compiler runs many bytes at a time: it looks at every
+// value of every record.
+inline bool HoldsNoControlByte(std::string_view text) {
+    unsigned char found = 0;
+    for (const char c : text) found |= static_cast<unsigned char>(IsControlByte(c));
+    return found == 0;
+}
+
 void AppendWithoutControlBytes(std::string& out, std::string_view value);
 
 // The value with each control byte made one blank, as above.

@@ -50,6 +50,12 @@ bool IsKhzCount(std::string_view digits, std::string_view loggedBand) {
 std::string FrequencyValue(std::string_view logged) { return WithDecimalPoint(logged); }
 
 std::string AdifFrequency(std::string_view loggedFreq, std::string_view loggedBand) {
+    // As nearly every log writes it: digits, a point, digits.
+    const std::size_t point = loggedFreq.find('.');
+    const auto digits = [](std::string_view part) { return !part.empty() && std::ranges::all_of(part, IsDigit); };
+    if (point != std::string_view::npos && digits(loggedFreq.substr(0, point)) && digits(loggedFreq.substr(point + 1))) {
+        return std::string(loggedFreq);
+    }
     std::optional<Quantity> quantity = QuantityOf(loggedFreq);
     if (!quantity) return std::string(loggedFreq);
     if (quantity->unit == Unit::Khz) return Khz(quantity->number);

@@ -14,6 +14,8 @@ bool IsNumberByte(char c) { return IsDigit(c) || c == '.' || c == ','; }
 }  // namespace
 
 std::string AdifPower(std::string_view loggedPower) {
+    // As nearly every log writes it: a whole number of watts.
+    if (std::ranges::all_of(loggedPower, IsDigit)) return std::string(loggedPower);
     const auto numberEnd = std::ranges::find_if_not(loggedPower, IsNumberByte);
     const std::size_t numberLength = static_cast<std::size_t>(numberEnd - loggedPower.begin());
     const std::string number = WithDecimalPoint(loggedPower.substr(0, numberLength));

@@ -51,7 +51,7 @@ public:
     // then it is recoded into the run's charset. Its length counts the bytes
     // written. Inline: it runs some twenty times for every record.
     void Field(std::string_view tagOpening, std::string_view value) {
-        if (!sourceClean_ && (recoder_ || std::any_of(value.begin(), value.end(), IsControlByte))) {
+        if (!sourceClean_ && (recoder_ || !HoldsNoControlByte(value))) {
             value = Prepared(value);
         }
         AppendField(*record_, tagOpening, value);

@@ -168,7 +168,7 @@ void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTab
         if (const std::optional<ContactStart> start = CheckContact(columns, needed, *choices.dateOrder)) {
             // Nearly every line holds no control byte at all: one look at
             // the whole line spares one at each of its values.
-            const bool clean = std::none_of(line.text.begin(), line.text.end(), IsControlByte);
+            const bool clean = HoldsNoControlByte(line.text);
             WriteContact(writer, resolver, states, ColumnValues(columns), *start, scratch, clean);
         } else {
             writer.LogProblem(std::string(kBadRecord).append(line.text));
