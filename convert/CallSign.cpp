@@ -68,6 +68,8 @@ bool IsCallSignByte(char c) { return IsDigit(c) || c == '/' || (c >= 'A' && c <=
 }  // namespace
 
 std::string CallWithDigitZeros(std::string_view call, bool windows1252Only) {
+    // Nearly every call is plain ASCII and has no slashed zero to read.
+    if (std::ranges::all_of(call, [](char c) { return Byte(c) < 0x80; })) return std::string(call);
     if (!windows1252Only && IsUtf8WithNonAscii(call)) return Utf8Zeros(call);
     return Windows1252Zeros(call);
 }

@@ -24,8 +24,10 @@ constexpr std::array<ModeSpelling, 15> kSpellings = {{
 }  // namespace
 
 AdifModeValue AdifMode(std::string_view loggedMode) {
-    const auto spelling = std::ranges::find_if(
-        kSpellings, [loggedMode](const ModeSpelling& s) { return EqualIgnoringAsciiCase(s.logged, loggedMode); });
+    // The length first: it tells most spellings apart without a look at a byte.
+    const auto spelling = std::ranges::find_if(kSpellings, [loggedMode](const ModeSpelling& s) {
+        return s.logged.size() == loggedMode.size() && EqualIgnoringAsciiCase(s.logged, loggedMode);
+    });
     if (spelling == kSpellings.end()) return {UpperAscii(loggedMode), {}};
     return {std::string(spelling->mode), std::string(spelling->submode)};
 }
