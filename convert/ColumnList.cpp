@@ -1,6 +1,7 @@
 #include "ColumnList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 
 namespace kestrane {
@@ -68,6 +69,7 @@ void ColumnList::Split(std::string_view line) {
     // Counted in a local: a store to a kept column could otherwise be the
     // count itself, as far as the compiler knows.
     std::size_t count = 0;
+    std::uint64_t quoted = 0;
     const auto add = [&](std::string_view column) {
         if (count < kKeptColumns) columns_[count] = column;
         ++count;
@@ -79,6 +81,7 @@ void ColumnList::Split(std::string_view line) {
             const char* const closing = ClosingQuote(position + 1, end, doubled);
             column = std::string_view(position + 1, closing);
             if (doubled && count < kKeptColumns) column = Unquote(column, text.size());
+            if (count < kKeptColumns) quoted |= std::uint64_t{1} << count;
             position = closing == end ? end : closing + 1;
         } else {
             const char* const start = position;
@@ -93,6 +96,7 @@ void ColumnList::Split(std::string_view line) {
         position = Skip(ByteKind::Blank, position, end);
     }
     count_ = count;
+    quoted_ = quoted;
 }
 
 }  // namespace kestrane

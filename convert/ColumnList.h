@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,12 +39,16 @@ public:
     std::size_t size() const { return count_; }
     // index < min(size(), kKeptColumns).
     std::string_view operator[](std::size_t index) const { return columns_[index]; }
+    // Whether the column was in double quotes: only such a column can hold
+    // blanks and control bytes at its ends.
+    bool Quoted(std::size_t index) const { return (quoted_ >> index) & 1u; }
 
 private:
     std::string_view Unquote(std::string_view quoted, std::size_t lineSize);
 
     std::array<std::string_view, kKeptColumns> columns_{};
     std::size_t count_ = 0;
+    std::uint64_t quoted_ = 0;  // bit i: column i was quoted
     // The texts of this line's columns with doubled quotes, back to back.
     // Reserved for the whole line before the first goes in, so it never
     // moves while columns point into it.

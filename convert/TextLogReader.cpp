@@ -47,7 +47,11 @@ std::size_t ColumnsNeeded(Layout layout, bool statesLoaded) {
 class ColumnValues {
 public:
     explicit ColumnValues(const ColumnList& columns) : columns_(columns) {}
-    std::string_view operator[](std::size_t index) const { return TrimControlAndBlanks(columns_[index]); }
+    // Blanks and control bytes end an unquoted column, and a NUL byte the
+    // line: only a quoted column can have them at its ends.
+    std::string_view operator[](std::size_t index) const {
+        return columns_.Quoted(index) ? TrimControlAndBlanks(columns_[index]) : columns_[index];
+    }
 
 private:
     const ColumnList& columns_;
