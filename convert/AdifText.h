@@ -23,7 +23,12 @@ inline constexpr std::string_view kRecordEnd = "<EOR>\r\n";
     char* out = record.Extend(tagOpening.size() + digitCount + 1 + value.size());
     CopyBytes(out, tagOpening.data(), tagOpening.size());
     out += tagOpening.size();
-    std::to_chars(out, out + digitCount, value.size());
+    // Nearly every value is shorter than ten bytes: one digit.
+    if (digitCount == 1) {
+        *out = static_cast<char>('0' + value.size());
+    } else {
+        std::to_chars(out, out + digitCount, value.size());
+    }
     out += digitCount;
     *out++ = '>';
     CopyBytes(out, value.data(), value.size());

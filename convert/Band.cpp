@@ -31,9 +31,10 @@ constexpr std::array<Band, 33> kAdifBands = {{
 constexpr std::size_t kLongestName = 6;
 
 std::optional<Band> BandOfName(std::string_view name) {
-    // The length first: it tells most names apart without a look at a byte.
+    // The length and the first byte first: they tell most names apart.
     const auto band = std::ranges::find_if(kAdifBands, [name](const Band& b) {
-        return b.name.size() == name.size() && EqualIgnoringAsciiCase(b.name, name);
+        return b.name.size() == name.size() && b.name.front() == UpperAsciiByte(name.front()) &&
+               EqualIgnoringAsciiCase(b.name, name);
     });
     if (band == kAdifBands.end()) return std::nullopt;
     return *band;
