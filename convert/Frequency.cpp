@@ -47,8 +47,6 @@ bool IsKhzCount(std::string_view digits, std::string_view loggedBand) {
 
 }  // namespace
 
-std::string FrequencyValue(std::string_view logged) { return WithDecimalPoint(logged); }
-
 std::string AdifFrequency(std::string_view loggedFreq, std::string_view loggedBand) {
     // As nearly every log writes it: digits, a point, digits.
     const std::size_t point = loggedFreq.find('.');
