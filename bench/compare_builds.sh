@@ -260,7 +260,8 @@ out=@RUN@/out.adi
 orders=(MMDDYY DDMMYY YYMMDD YYDDMM auto)
 layouts=(ver306 other)
 charsets=(as-is utf-8 ascii)
-for log in qso-ver306.txt qso-other.txt qso-awkward.txt qso-awkward-other.txt qso-accents-cp1252.txt qso-accents-utf8.txt; do
+for log in qso-ver306.txt qso-other.txt qso-awkward.txt qso-awkward-other.txt qso-accents-cp1252.txt qso-accents-utf8.txt \
+  qso-legacy.txt; do
   for order in "${orders[@]}"; do
     for layout in "${layouts[@]}"; do
       for charset in "${charsets[@]}"; do
@@ -270,12 +271,12 @@ for log in qso-ver306.txt qso-other.txt qso-awkward.txt qso-awkward-other.txt qs
     done
   done
 done
-for log in qso.dat qso-awkward.dat qso-accents.dat; do
+for log in qso.dat qso-awkward.dat qso-accents.dat qso-legacy.dat; do
   for charset in "${charsets[@]}"; do
     check "samples $log $charset" -- "${convert[@]}" --charset "$charset" "$S/$log" "$out"
   done
 done
-# The nine commands of samples/README.md, as written there.
+# The commands of samples/README.md, as written there.
 check "samples readme ver306" -- "${convert[@]}" --date-order MMDDYY --layout ver306 "$S/qso-ver306.txt" "$out"
 check "samples readme other" -- "${convert[@]}" --date-order DDMMYY --layout other "$S/qso-other.txt" "$out"
 check "samples readme dat" -- "${convert[@]}" "$S/qso.dat" "$out"
@@ -285,6 +286,8 @@ check "samples readme awkward-dat" -- "${convert[@]}" "$S/qso-awkward.dat" "$out
 check "samples readme accents-cp1252" -- "${convert[@]}" --date-order auto --layout ver306 --charset utf-8 "$S/qso-accents-cp1252.txt" "$out"
 check "samples readme accents-utf8" -- "${convert[@]}" --date-order auto --layout other --charset ascii "$S/qso-accents-utf8.txt" "$out"
 check "samples readme accents-dat" -- "${convert[@]}" --charset utf-8 "$S/qso-accents.dat" "$out"
+check "samples readme legacy" -- "${convert[@]}" --date-order MMDDYY --layout ver306 --charset utf-8 "$S/qso-legacy.txt" "$out"
+check "samples readme legacy-dat" -- "${convert[@]}" --charset utf-8 "$S/qso-legacy.dat" "$out"
 # A .DAT with the options of a .TXT; the data folder found as the current
 # folder; a previous output and KSTR.ERR written over.
 check "samples qso.dat with --date-order and --layout" -- "${convert[@]}" --date-order DDMMYY --layout other "$S/qso.dat" "$out"

@@ -1,6 +1,7 @@
 // Writes qso.dat, the sample fixed-record log, qso-awkward.dat, records as
-// damaged or unusual logs hold them, and qso-accents.dat, names beyond
-// ASCII, next to this script.
+// damaged or unusual logs hold them, qso-accents.dat, names beyond ASCII,
+// and qso-legacy.dat, the bands, modes and power of older logs, next to this
+// script.
 // Usage: node samples/make-dat-sample.mjs
 //
 // The file is a 261-byte file header followed by 256-byte records. The
@@ -145,10 +146,35 @@ const accentedContacts = [
       mode: "CW", power: "100", name: "Zo\xc3\xab", comment: "Name saved as UTF-8", qslSent: "N", qslRcvd: "N" },
 ];
 
+// Bands and modes cut to the field's width, power with its unit, a slashed
+// zero in a call (byte D8 of code page 1252), a tab in a name, and a last
+// record that the end of the file cuts short (a log copied off a failing
+// disk): only its first 60 bytes are in the file.
+const legacyContacts = [
+    { date: "990501", time: "1900", call: "G4XYZ", rstRcvd: "59", rstSent: "59", band: "70C", freq: "432.200",
+      mode: "SSB", power: "50W", name: "Peter", comment: "Band cut to 70C", qslSent: "N", qslRcvd: "N" },
+    { date: "990502", time: "2100", call: "DL2ABC", rstRcvd: "599", rstSent: "599", band: "160", freq: "1.830",
+      mode: "CW", power: "1KW", name: "Klaus", comment: "Band 160, power 1KW", qslSent: "N", qslRcvd: "N" },
+    { date: "990503", time: "1000", call: "SM5ABC", rstRcvd: "59", rstSent: "59", band: "23C", freq: "1296.2",
+      mode: "LSB", power: "10", name: "Lars", comment: "23 cm, lower sideband", qslSent: "N", qslRcvd: "N" },
+    { date: "050601", time: "1200", call: "PA3ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.110",
+      mode: "MT6", power: "100", name: "Jan", comment: "MT63 cut to MT6", qslSent: "N", qslRcvd: "N" },
+    { date: "050601", time: "1230", call: "OZ\xd8AB", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.072",
+      mode: "OLI", power: "50", name: "S\xf8ren", comment: "Olivia; slashed zero", qslSent: "N", qslRcvd: "N" },
+    { date: "050602", time: "0800", call: "G4XYZ", rstRcvd: "599", rstSent: "599", band: "30M", freq: "10.142",
+      mode: "DOM", power: "25", name: "Joe\tSmith", comment: "Domino; tab in the name", qslSent: "N",
+      qslRcvd: "N" },
+    { date: "050602", time: "0830", call: "DL1ABC", rstRcvd: "599", rstSent: "599", band: "20M", freq: "14.074",
+      mode: "THR", power: "50", name: "Hans", comment: "Throb, cut short", qslSent: "N", qslRcvd: "N",
+      keepBytes: 60 },
+];
+
 function writeLog(name, records) {
     const header = Buffer.alloc(HEADER_SIZE, 0);
     put(header, 1, "KESTRANE LOG SAMPLE");
-    const file = Buffer.concat([header, ...records.map(makeRecord)]);
+    // A record with keepBytes is cut to that many bytes (only the last one
+    // may be).
+    const file = Buffer.concat([header, ...records.map((r) => makeRecord(r).subarray(0, r.keepBytes ?? RECORD_SIZE))]);
     const target = join(dirname(fileURLToPath(import.meta.url)), name);
     writeFileSync(target, file);
     console.log(`wrote ${records.length} records, ${file.length} bytes, to ${target}`);
@@ -157,3 +183,4 @@ function writeLog(name, records) {
 writeLog("qso.dat", contacts);
 writeLog("qso-awkward.dat", awkwardContacts);
 writeLog("qso-accents.dat", accentedContacts);
+writeLog("qso-legacy.dat", legacyContacts);
