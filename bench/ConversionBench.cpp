@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 class FixedAnswer : public kestrane::CountryResolver {
 public:
-    kestrane::DxccLookup LookupDxcc(std::string_view) override { return {"291", ""}; }
+    kestrane::DxccLookup LookupDxcc(std::string_view, kestrane::QsoMoment) override { return {"291", ""}; }
     void CloseLookup() override {}
 };
 

@@ -88,6 +88,7 @@ private:
     CLI::App* subcommand_;
     std::string dataDir_;
     std::vector<std::string> calls_;
+    std::string date_;  // empty: today
 };
 
 }  // namespace kestrane::cli

@@ -16,6 +16,7 @@
 #include "ConversionError.h"
 #include "CountryFile.h"
 #include "DataFolderFiles.h"
+#include "EntityHistory.h"
 #include "ExitCodes.h"
 #include "JetWriter.h"
 #include "LookupDatabaseContent.h"
@@ -87,11 +88,13 @@ void ReportConflict(std::ostream& err, std::string_view kind, const countryfile:
 
 // The closing line goes to standard output; a write that is lost there
 // throws an error that names standard output.
-void ReportWritten(const countryfile::LookupDatabaseContent& content, const std::string& outputPath) {
+void ReportWritten(const countryfile::LookupDatabaseContent& content, const jet::Table& history,
+                   const std::string& outputPath) {
     SystemFile out = SystemFile::StandardOutput();
     out.Write("make-lookup: wrote " + std::to_string(content.countries.rows.size()) + " entities, " +
-              std::to_string(content.aliases.rows.size()) + " aliases and " +
-              std::to_string(content.exactCalls.rows.size()) + " exact calls to " + outputPath + '\n');
+              std::to_string(content.aliases.rows.size()) + " aliases, " +
+              std::to_string(content.exactCalls.rows.size()) + " exact calls and " +
+              std::to_string(history.rows.size()) + " rows of entity history to " + outputPath + '\n');
     out.Close();
 }
 
@@ -156,8 +159,9 @@ int MakeLookupCommand::Run(std::ostream& err) const {
         // trickles in still finds the file to remove.
         jet::PendingDatabaseFile output = removal.CreateArmed(outputPath_);
         const countryfile::LookupDatabaseContent content = ReadContent(countryFile_, err);
-        jet::WriteJet4Database(output, {content.aliases, content.countries, content.exactCalls});
-        ReportWritten(content, outputPath_);
+        const jet::Table history = history::EntityHistoryTable(history::BuiltInEntityHistory());
+        jet::WriteJet4Database(output, {content.aliases, content.countries, content.exactCalls, history});
+        ReportWritten(content, history, outputPath_);
         return kExitOk;
     } catch (const std::exception& error) {
         // Each message names the file at fault: the country file, the

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "QsoMoment.h"
+
 namespace kestrane {
 
 // Result of resolving one call sign. An empty problem means that number is
@@ -16,7 +18,8 @@ struct DxccLookup {
 class CountryResolver {
 public:
     virtual ~CountryResolver() = default;
-    virtual DxccLookup LookupDxcc(std::string_view call) = 0;
+    // The entity call counted for at the contact's moment.
+    virtual DxccLookup LookupDxcc(std::string_view call, QsoMoment when) = 0;
     // Ends the lookup connection; called once at the end of every run, also
     // when nothing is open.
     virtual void CloseLookup() = 0;

@@ -11,6 +11,7 @@
 #include "ByteText.h"
 #include "CallSign.h"
 #include "QsoDate.h"
+#include "QsoMoment.h"
 #include "QsoTime.h"
 
 namespace kestrane {
@@ -140,7 +141,8 @@ bool ConvertRecord(RunWriter& writer, CountryResolver& resolver, std::string_vie
     writer.Field("<qso_date:", *qsoDate);
     writer.Field("<time_on:", *timeOn);
     writer.Field("<call:", call);
-    writer.AppendDxcc(resolver.LookupDxcc(call), call);
+    // A checked date and time always make a moment.
+    writer.AppendDxcc(resolver.LookupDxcc(call, QsoMomentOf(*qsoDate, *timeOn).value_or(kToday)), call);
     writer.Field("<RST_RCVD:", TextValue(source, kRstReceived));
     writer.Field("<RST_SENT:", TextValue(source, kRstSent));
     writer.RadioFields(TextValue(source, kBand), TextValue(source, kFrequency), TextValue(source, kMode),

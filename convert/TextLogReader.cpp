@@ -15,6 +15,7 @@
 #include "ConversionError.h"
 #include "PowerAndZone.h"
 #include "QsoDate.h"
+#include "QsoMoment.h"
 #include "QsoTime.h"
 #include "TextLineReader.h"
 
@@ -126,7 +127,8 @@ void WriteContact(RunWriter& writer, CountryResolver& resolver, const StateTable
     writer.Field("<TIME_ON:", start.timeOn);
     // The slashed zero of a call as the value's own encoding has it.
     const std::string call = CallWithDigitZeros(values[2], false);
-    const DxccLookup found = resolver.LookupDxcc(call);
+    // A checked date and time always make a moment.
+    const DxccLookup found = resolver.LookupDxcc(call, QsoMomentOf(start.qsoDate, start.timeOn).value_or(kToday));
     writer.Field("<CALL:", call);
     writer.AppendDxcc(found, call);
     writer.Field("<RST_RCVD:", values[3]);

@@ -34,9 +34,10 @@ public:
     // One conversion run (Conversion::Start).
     RunSummary Run(const RunChoices& choices) { return conversion_.Start(choices); }
 
-    // Resolves one call as a run does, and names the entity it found; the
-    // answer is valid until the lookup is opened again or closed.
-    DxccAnswer LookupCall(std::string_view call) { return resolver_.Resolve(call); }
+    // Resolves one call as a run does for a contact at when, and names the
+    // entity it found; the answer is valid until the lookup is opened again
+    // or closed.
+    DxccAnswer LookupCall(std::string_view call, QsoMoment when) { return resolver_.Resolve(call, when); }
 
     std::string ProblemFilePath() const { return conversion_.Problems().Path(); }
 

@@ -85,12 +85,34 @@ std::optional<DxccAnswer> AnswerFromExact(const lookup::LookupTables& tables, st
     return AnswerOf(**std::find_if(rows.begin(), rows.end(), [](lookup::LookupTables::Row row) { return row; }));
 }
 
+// ---- The past.
+//
+// Where table History holds a row for the part of the call that names the
+// country (the whole call, or the side of its slash that the rules above
+// choose) whose time covers the contact's moment, that row decides, before
+// any rule of today: an exact call of today's lists (4O3A, Montenegro since
+// 2006) counted for the entity of its prefix back then (Serbia and
+// Montenegro in 2005). Otherwise the call is resolved as today.
+std::optional<DxccAnswer> AnswerFromHistory(const lookup::LookupTables& tables, std::string_view probe,
+                                            QsoMoment when) {
+    if (when == kToday) return std::nullopt;
+    std::string part;
+    if (probe.find('/') != std::string_view::npos) {
+        if (IsMaritimeOrAeronauticalMobile(probe)) return std::nullopt;
+        part = ChoosePortablePart(probe);
+        probe = part;
+    }
+    if (const lookup::Entity* entity = tables.EntityInHistory(probe, when)) return AnswerOf(*entity);
+    return std::nullopt;
+}
+
 }  // namespace
 
-DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call) {
+DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call, QsoMoment when) {
     if (call.empty()) return {{}, {}, NoCountryProblem(call)};
     std::string probe(call);
     std::replace(probe.begin(), probe.end(), '\\', '/');
+    if (std::optional<DxccAnswer> past = AnswerFromHistory(tables, probe, when)) return *std::move(past);
     if (std::optional<DxccAnswer> exact = AnswerFromExact(tables, probe, call)) return *std::move(exact);
     if (probe.find('/') != std::string::npos) {
         const Rows wholeCall = tables.AliasRows(probe);
@@ -107,15 +129,15 @@ DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call
     return AnswerFromAlias(rows, probe, call);
 }
 
-DxccLookup DxccResolver::LookupDxcc(std::string_view call) {
-    DxccAnswer answer = Resolve(call);
+DxccLookup DxccResolver::LookupDxcc(std::string_view call, QsoMoment when) {
+    DxccAnswer answer = Resolve(call, when);
     return {std::string(answer.number), std::move(answer.problem)};
 }
 
-DxccAnswer DxccResolver::Resolve(std::string_view call) {
+DxccAnswer DxccResolver::Resolve(std::string_view call, QsoMoment when) {
     // An empty call needs no database, not even one that was closed.
     if (call.empty()) return {{}, {}, NoCountryProblem(call)};
-    return ResolveDxcc(OpenTables(), call);
+    return ResolveDxcc(OpenTables(), call, when);
 }
 
 const lookup::LookupTables& DxccResolver::OpenTables() {

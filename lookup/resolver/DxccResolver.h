@@ -20,12 +20,14 @@ struct DxccAnswer {
     std::string problem;
 };
 
-// Resolves a call sign to its DXCC entity: first the whole call in table
-// Exact when the database has that table, then an alias for the whole call
-// (calls with a slash), else the side of the slash that names the country,
-// then the longest prefix that table Alias knows. Letter case is ignored;
-// a backslash counts as a slash.
-DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call);
+// Resolves a call sign to the DXCC entity it counted for at the moment
+// when: first table History, when the database has it and a row covers the
+// call at that moment (never for kToday); then, as today, the whole call in
+// table Exact when the database has that table, then an alias for the
+// whole call (calls with a slash), else the side of the slash that names
+// the country, then the longest prefix that table Alias knows. Letter case
+// is ignored; a backslash counts as a slash.
+DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call, QsoMoment when = kToday);
 
 // The resolver of the conversion runs: resolves through the lookup
 // connection, and opens it again when a run starts after the previous run
@@ -34,12 +36,12 @@ class DxccResolver : public CountryResolver {
 public:
     explicit DxccResolver(lookup::LookupConnection& connection) : connection_(connection) {}
 
-    DxccLookup LookupDxcc(std::string_view call) override;
+    DxccLookup LookupDxcc(std::string_view call, QsoMoment when) override;
     void CloseLookup() override { connection_.CloseLookup(); }
 
     // The whole answer, the entity's name included; valid until the
     // connection is opened again or closed.
-    DxccAnswer Resolve(std::string_view call);
+    DxccAnswer Resolve(std::string_view call, QsoMoment when = kToday);
 
 private:
     const lookup::LookupTables& OpenTables();

@@ -13,6 +13,7 @@ namespace {
 namespace alias = schema::alias;
 namespace countries = schema::countries;
 namespace exact = schema::exact;
+namespace history = schema::history;
 
 const TableData* FindTable(const std::vector<TableData>& tables, std::string_view name) {
     for (const TableData& table : tables)
@@ -91,7 +92,39 @@ LookupTables::RowsByKey JoinedRows(const KeyedTable& keyed, const EntityById& en
     return rows;
 }
 
+// A moment of History: empty or NULL is open (at the start, or at the end),
+// otherwise the 12 digits YYYYMMDDHHMM.
+QsoMoment MomentCell(const Cell& cell, QsoMoment open, const TableData& table, std::string_view column) {
+    if (!cell || cell->empty()) return open;
+    if (cell->size() == 12) {
+        if (const std::optional<QsoMoment> moment = QsoMomentOf(cell->substr(0, 8), cell->substr(8))) return *moment;
+    }
+    throw DatabaseError("Table " + table.name + " has a " + std::string(column) + " that is no moment YYYYMMDDHHMM: " +
+                        std::string(*cell) + ".");
+}
+
 }  // namespace
+
+LookupTables::PeriodsByPrefix LookupTables::PeriodsOf(const TableData& table) {
+    const std::size_t prefix = ColumnNamed(table, history::kPrefix);
+    const std::size_t number = ColumnNamed(table, history::kDxcc);
+    const std::size_t name = ColumnNamed(table, history::kName);
+    const std::size_t starts = ColumnNamed(table, history::kStarts);
+    const std::size_t ends = ColumnNamed(table, history::kEnds);
+    PeriodsByPrefix periods;
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        const Cell& key = table.At(row, prefix);
+        const Cell& dxcc = table.At(row, number);
+        // A row without a prefix or a number could not decide anything.
+        if (!key || key->empty() || !dxcc || dxcc->empty()) continue;
+        const Cell& entityName = table.At(row, name);
+        periods[std::string(*key)].push_back(
+            {Entity{std::string(*dxcc), entityName ? std::string(*entityName) : ""},
+             MomentCell(table.At(row, starts), 0, table, history::kStarts),
+             MomentCell(table.At(row, ends), kToday, table, history::kEnds)});
+    }
+    return periods;
+}
 
 LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     // Every table and column is checked before anything is built, so that a
@@ -100,6 +133,7 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     const TableData& aliasTable = TableNamed(tables, alias::kTable);
     const TableData& countryTable = TableNamed(tables, countries::kTable);
     const TableData* exactTable = FindTable(tables, exact::kTable);
+    const TableData* historyTable = FindTable(tables, history::kTable);
     const KeyedTable aliases(aliasTable, alias::kPrefix, alias::kCountryId);
     const KeyedTable countryRows(countryTable, countries::kCountryId, countries::kDxcc);
     const KeyedTable exactCalls = exactTable ? KeyedTable(*exactTable, exact::kCall, exact::kCountryId) : KeyedTable();
@@ -113,6 +147,10 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     if (exactCalls.table) result.exactCalls_ = JoinedRows(exactCalls, entities);
     for (const auto& [prefix, rows] : result.aliases_) {
         result.longestAlias_ = std::max(result.longestAlias_, prefix.size());
+    }
+    if (historyTable) result.history_ = PeriodsOf(*historyTable);
+    for (const auto& [prefix, periods] : result.history_) {
+        result.longestHistoryPrefix_ = std::max(result.longestHistoryPrefix_, prefix.size());
     }
     return result;
 }
@@ -128,6 +166,17 @@ LookupTables::PrefixMatch LookupTables::LongestKnownPrefix(std::string_view text
         if (!rows.empty()) return {length, rows};
     }
     return {};
+}
+
+const Entity* LookupTables::EntityInHistory(std::string_view text, QsoMoment when) const {
+    for (std::size_t length = std::min(text.size(), longestHistoryPrefix_); length > 0; --length) {
+        const auto found = history_.find(text.substr(0, length));
+        if (found == history_.end()) continue;
+        for (const Period& period : found->second) {
+            if (period.starts <= when && when < period.ends) return &period.entity;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace kestrane::lookup

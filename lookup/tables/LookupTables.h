@@ -9,6 +9,7 @@
 #include <absl/container/flat_hash_map.h>
 
 #include "AsciiLetters.h"
+#include "QsoMoment.h"
 #include "TableData.h"
 
 namespace kestrane::lookup {
@@ -36,10 +37,11 @@ public:
         absl::flat_hash_map<std::string, std::vector<Row>, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
 
     // Takes tables Alias (pfx, cid) and C_List (CID, ADIF, and Name when
-    // present) from the loaded tables, and Exact (call, cid) when present;
+    // present) from the loaded tables, Exact (call, cid) and History (pfx,
+    // ADIF, Name, starts, ends) when present;
     // table and column names ignore letter case and the first of a name
     // counts. Throws DatabaseError naming the table, or the table and the
-    // column, that is missing.
+    // column, that is missing, or the History row whose moment is none.
     static LookupTables FromLoaded(const std::vector<TableData>& tables);
 
     // Moved, never copied: the rows of a copy would point into the entities
@@ -59,11 +61,27 @@ public:
     };
     PrefixMatch LongestKnownPrefix(std::string_view text) const;
 
+    // The entity that the longest leading part of text that is a pfx of
+    // History counted for at when, among the rows whose time covers when;
+    // nullptr when no row covers it.
+    const Entity* EntityInHistory(std::string_view text, QsoMoment when) const;
+
     std::size_t AliasRowCount() const { return aliasRowCount_; }
     std::size_t CountryRowCount() const { return countryRowCount_; }
 
 private:
     LookupTables() = default;
+
+    // A row of History: calls counted for entity from starts (inclusive)
+    // until ends (exclusive).
+    struct Period {
+        Entity entity;
+        QsoMoment starts = 0;
+        QsoMoment ends = kToday;
+    };
+    using PeriodsByPrefix = absl::flat_hash_map<std::string, std::vector<Period>, AsciiCaseInsensitiveHash,
+                                                AsciiCaseInsensitiveEqual>;
+    static PeriodsByPrefix PeriodsOf(const TableData& table);
 
     static std::span<const Row> RowsOf(const RowsByKey& index, std::string_view key);
 
@@ -75,6 +93,8 @@ private:
     // No longer leading part of a call can be a pfx: the search for one
     // stays short, however long the call.
     std::size_t longestAlias_ = 0;
+    PeriodsByPrefix history_;
+    std::size_t longestHistoryPrefix_ = 0;
     std::size_t aliasRowCount_ = 0;
     std::size_t countryRowCount_ = 0;
 };

@@ -21,6 +21,7 @@
 #include "ChildProcess.h"
 #include "CliRunner.h"
 #include "CurrentFolderScope.h"
+#include "EntityHistory.h"
 #include "LibmdbReader.h"
 #include "TempDir.h"
 
@@ -108,7 +109,10 @@ TEST(MakeLookupCommand, ReadsTheTextFormAndFillsExact) {
                               "left out of table Exact"),
               std::string::npos)
         << result.err;
-    EXPECT_NE(result.out.find("2 entities, 4 aliases and 3 exact calls"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("2 entities, 4 aliases, 3 exact calls and " +
+                              std::to_string(history::BuiltInEntityHistory().size()) + " rows of entity history"),
+              std::string::npos)
+        << result.out;
     EXPECT_EQ(ExactCallsOf(dir.File("lookup.mdb")),
               (std::multimap<std::string, std::string>{{"AH6K", "KH6"}, {"W1AW/KH6", "KH6"}, {"KH6XYZ", "K"}}));
     EXPECT_EQ(AliasesOf(dir.File("lookup.mdb")),

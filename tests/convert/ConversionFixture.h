@@ -18,8 +18,9 @@ namespace kestrane::testing {
 // Answers from a script: calls not in the script resolve to 291.
 class ScriptedResolver : public CountryResolver {
 public:
-    DxccLookup LookupDxcc(std::string_view call) override {
+    DxccLookup LookupDxcc(std::string_view call, QsoMoment when) override {
         calls.emplace_back(call);
+        moments.push_back(when);
         const auto found = answers.find(std::string(call));
         return found == answers.end() ? DxccLookup{"291", ""} : found->second;
     }
@@ -27,6 +28,7 @@ public:
 
     std::map<std::string, DxccLookup> answers;
     std::vector<std::string> calls;
+    std::vector<QsoMoment> moments;  // the moment of each call asked
     int closeCount = 0;
 };
 

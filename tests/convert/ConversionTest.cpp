@@ -270,9 +270,9 @@ TEST_F(ConversionTest, OutputHeldByAnotherProgramIsNotEmptied) {
 // The resolver's database fails on one call; the run stops there.
 class FailingResolver : public ScriptedResolver {
 public:
-    DxccLookup LookupDxcc(std::string_view call) override {
+    DxccLookup LookupDxcc(std::string_view call, QsoMoment when) override {
         if (call == failOn) throw ConversionError("The lookup database failed");
-        return ScriptedResolver::LookupDxcc(call);
+        return ScriptedResolver::LookupDxcc(call, when);
     }
     std::string failOn;
 };

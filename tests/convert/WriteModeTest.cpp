@@ -19,7 +19,7 @@ namespace {
 // Calls that start with Q are unknown; the call BOOM fails the lookup.
 class RuleResolver : public CountryResolver {
 public:
-    DxccLookup LookupDxcc(std::string_view call) override {
+    DxccLookup LookupDxcc(std::string_view call, QsoMoment) override {
         if (call == "BOOM") throw ConversionError("the lookup failed for BOOM");
         if (call.starts_with('Q')) return {"", "Could not find country for " + std::string(call)};
         return {std::to_string(100 + call.size()), ""};

@@ -116,7 +116,7 @@ bool IsProblemFor(const std::string& problem, const std::string& call) {
 void CheckAnswer(const std::string& call) {
     DxccLookup found;
     try {
-        found = Resolver().LookupDxcc(call);
+        found = Resolver().LookupDxcc(call, kToday);
     } catch (const std::exception& error) {
         Fail(std::string("the resolver threw: ") + error.what());
     }
@@ -133,9 +133,9 @@ void CheckAnswer(const std::string& call) {
     } else {
         Require(Numbers().count(found.number) == 1, "a number is one of C_List's");
     }
-    const DxccLookup again = Resolver().LookupDxcc(call);
+    const DxccLookup again = Resolver().LookupDxcc(call, kToday);
     Require(again.number == found.number && again.problem == found.problem, "the same call, the same answer");
-    const DxccLookup upper = Resolver().LookupDxcc(UpperAscii(call));
+    const DxccLookup upper = Resolver().LookupDxcc(UpperAscii(call), kToday);
     Require(upper.number == found.number, "letter case does not change the number");
 }
 

@@ -28,7 +28,7 @@ public:
         }
     }
 
-    DxccLookup LookupDxcc(std::string_view call) override {
+    DxccLookup LookupDxcc(std::string_view call, QsoMoment) override {
         asked.emplace_back(call);
         DxccLookup answer = AnswerFor(std::string(call));
         if (!answer.problem.empty()) ++problems;

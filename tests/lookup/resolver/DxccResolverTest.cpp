@@ -157,7 +157,7 @@ protected:
 TEST_F(ThroughTheConnection, AnswersAsTheTablesInMemory) {
     for (const auto* cases : {&kPrefixCases, &kNoCountryCases, &kPortableCases, &kPortableSideCases, &kHostileCases}) {
         for (const ResolveCase& c : *cases) {
-            const DxccLookup found = resolver.LookupDxcc(c.call);
+            const DxccLookup found = resolver.LookupDxcc(c.call, kToday);
             EXPECT_EQ(found.number, c.number) << c.call;
             EXPECT_EQ(found.problem, c.problem) << c.call;
         }
@@ -167,7 +167,7 @@ TEST_F(ThroughTheConnection, AnswersAsTheTablesInMemory) {
 TEST_F(ThroughTheConnection, RunAfterTheConnectionClosedReopensIt) {
     resolver.CloseLookup();
     EXPECT_FALSE(connection.IsOpen());
-    EXPECT_EQ(resolver.LookupDxcc("DL1ABC").number, "230");
+    EXPECT_EQ(resolver.LookupDxcc("DL1ABC", kToday).number, "230");
     EXPECT_TRUE(connection.IsOpen());
 }
 
@@ -175,7 +175,7 @@ TEST_F(ThroughTheConnection, ReopenThatFailsStopsTheRunWithAClearError) {
     resolver.CloseLookup();
     std::filesystem::remove(dir.File("lookup.mdb"));
     try {
-        resolver.LookupDxcc("DL1ABC");
+        resolver.LookupDxcc("DL1ABC", kToday);
         ADD_FAILURE() << "no error";
     } catch (const ConversionError& error) {
         EXPECT_NE(std::string(error.what()).find(dir.File("lookup.mdb")), std::string::npos);
@@ -371,9 +371,9 @@ TEST(ExactCallsThroughTheConnection, RunAfterTheConnectionClosedStillSeesTheTabl
     lookup::LookupConnection connection(dir.path().string());
     ASSERT_TRUE(connection.OpenLookup().Available());
     DxccResolver resolver(connection);
-    EXPECT_EQ(resolver.LookupDxcc("KH6XYZ").number, "291");
+    EXPECT_EQ(resolver.LookupDxcc("KH6XYZ", kToday).number, "291");
     resolver.CloseLookup();
-    EXPECT_EQ(resolver.LookupDxcc("KH6XYZ").number, "291");
+    EXPECT_EQ(resolver.LookupDxcc("KH6XYZ", kToday).number, "291");
 }
 
 }  // namespace
@@ -403,7 +403,7 @@ protected:
 };
 
 TEST_P(NumericExactCids, NameACountryOnlyThroughTheirText) {
-    const DxccLookup found = resolver.LookupDxcc(GetParam().call);
+    const DxccLookup found = resolver.LookupDxcc(GetParam().call, kToday);
     EXPECT_EQ(found.number, GetParam().number);
     EXPECT_EQ(found.problem, GetParam().problem);
 }
