@@ -61,6 +61,18 @@ TEST_F(ConversionTest, FixedRecordsConvertInFileOrder) {
     EXPECT_THAT(resolver.calls, ElementsAre("K1ABC", "DL1XYZ", "G4AAA"));
 }
 
+// The entity is asked for as of the contact's date and time; a blank time
+// counts as 00:00 and a time with a Z as the time.
+TEST_F(ConversionTest, FixedRecordsAskForTheEntityAtTheContactsMoment) {
+    DatRecord noTime = Contact("90", "Y21ABC");
+    noTime.Put(8, "    ");
+    DatRecord utcMarked = Contact("10", "PJ2T");
+    utcMarked.Put(3, "1010").Put(8, "359Z");
+    ConvertFixed(DatFile({Contact("05", "K1ABC"), noTime, utcMarked}));
+    EXPECT_THAT(resolver.calls, ElementsAre("K1ABC", "Y21ABC", "PJ2T"));
+    EXPECT_THAT(resolver.moments, ElementsAre(200504121530u, 199004120000u, 201010100359u));
+}
+
 TEST_F(ConversionTest, FixedYearGroups) {
     ConvertFixed(DatFile({Contact("00", "A"), Contact("39", "B"), Contact("99", "C")}));
     EXPECT_EQ(Output(), kFixedHeader + ExpectedRecord("2000", "A") + ExpectedRecord("2039", "B") +

@@ -93,6 +93,16 @@ std::vector<std::string> Records(const std::string& output) {
     return records;
 }
 
+// The entity is asked for as of the contact's date and time, as written:
+// an empty time counts as 00:00, seconds are dropped.
+TEST_F(ConversionTest, TextLinesAskForTheEntityAtTheContactsMoment) {
+    ConvertText("06/15/07,1432,K1ABC,599,579,20M,14.025,CW,100,Joe,Town,,,,N,N,5,USA,K\n"
+                "10/02/90,,Y21ABC,599,579,20M,14.025,CW,100,Joe,Town,,,,N,N,5,USA,K\n"
+                "10/10/10,3:59:30,PJ2T,599,579,20M,14.025,CW,100,Joe,Town,,,,N,N,5,USA,K\n");
+    EXPECT_THAT(resolver.calls, ElementsAre("K1ABC", "Y21ABC", "PJ2T"));
+    EXPECT_THAT(resolver.moments, ElementsAre(200706151432u, 199010020000u, 201010100359u));
+}
+
 // One line per case in one run: record i is case i's.
 TEST_F(ConversionTest, QslSentRuleAndAddressJoin) {
     std::string source;
