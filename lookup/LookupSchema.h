@@ -32,14 +32,16 @@ inline constexpr std::string_view kCountryId = "cid";
 }  // namespace exact
 
 // What calls counted for in the past, where that differs from today's
-// answer: calls starting with pfx counted for the entity numbered ADIF,
-// named Name, from the moment starts (inclusive) until the moment ends
-// (exclusive). Moments are text YYYYMMDDHHMM in UTC; an empty or NULL one
-// leaves that side open. A database without this table resolves every
-// call as of today.
+// answer: the calls of pattern counted for the entity numbered ADIF (0: for
+// none), named Name, from the moment starts (inclusive) until the moment
+// ends (exclusive). A pattern is a prefix, the calls that start with it, or
+// "@" and a DXCC number, every call that today's tables give to that
+// entity. Moments are text YYYYMMDDHHMM in UTC; an empty or NULL one leaves
+// that side open. A database without this table resolves every call as of
+// today.
 namespace history {
 inline constexpr std::string_view kTable = "History";
-inline constexpr std::string_view kPrefix = "pfx";
+inline constexpr std::string_view kPattern = "pattern";
 inline constexpr std::string_view kDxcc = "ADIF";
 inline constexpr std::string_view kName = "Name";
 inline constexpr std::string_view kStarts = "starts";

@@ -85,34 +85,9 @@ std::optional<DxccAnswer> AnswerFromExact(const lookup::LookupTables& tables, st
     return AnswerOf(**std::find_if(rows.begin(), rows.end(), [](lookup::LookupTables::Row row) { return row; }));
 }
 
-// ---- The past.
-//
-// Where table History holds a row for the part of the call that names the
-// country (the whole call, or the side of its slash that the rules above
-// choose) whose time covers the contact's moment, that row decides, before
-// any rule of today: an exact call of today's lists (4O3A, Montenegro since
-// 2006) counted for the entity of its prefix back then (Serbia and
-// Montenegro in 2005). Otherwise the call is resolved as today.
-std::optional<DxccAnswer> AnswerFromHistory(const lookup::LookupTables& tables, std::string_view probe,
-                                            QsoMoment when) {
-    if (when == kToday) return std::nullopt;
-    std::string part;
-    if (probe.find('/') != std::string_view::npos) {
-        if (IsMaritimeOrAeronauticalMobile(probe)) return std::nullopt;
-        part = ChoosePortablePart(probe);
-        probe = part;
-    }
-    if (const lookup::Entity* entity = tables.EntityInHistory(probe, when)) return AnswerOf(*entity);
-    return std::nullopt;
-}
-
-}  // namespace
-
-DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call, QsoMoment when) {
-    if (call.empty()) return {{}, {}, NoCountryProblem(call)};
-    std::string probe(call);
-    std::replace(probe.begin(), probe.end(), '\\', '/');
-    if (std::optional<DxccAnswer> past = AnswerFromHistory(tables, probe, when)) return *std::move(past);
+// The answer of today's tables for probe, the call with its backslashes
+// made slashes.
+DxccAnswer ResolveToday(const lookup::LookupTables& tables, std::string probe, std::string_view call) {
     if (std::optional<DxccAnswer> exact = AnswerFromExact(tables, probe, call)) return *std::move(exact);
     if (probe.find('/') != std::string::npos) {
         const Rows wholeCall = tables.AliasRows(probe);
@@ -127,6 +102,49 @@ DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call
     const auto [length, rows] = tables.LongestKnownPrefix(probe);
     probe.resize(length);
     return AnswerFromAlias(rows, probe, call);
+}
+
+// ---- The past.
+//
+// Table History says what calls counted for at a moment where that differs
+// from today, by prefix or by today's entity. A prefix row for the part of
+// the call that names the country (the whole call, or the side of its slash
+// that the rules above choose) whose time covers the moment decides before
+// any rule of today: an exact call of today's lists (4O3A, Montenegro since
+// 2006) counted for the entity of its prefix back then (Serbia in 2005).
+// Otherwise the call is resolved as today, and an @entity row whose time
+// covers the moment gives the entity that today's entity's calls counted
+// for then: every call of the Czech Republic, exact calls included, counted
+// for Czechoslovakia until 1993. A row of entity 0 says the calls counted
+// for none, which is reported as a call without a country.
+
+const lookup::Entity* PastEntityOfPrefix(const lookup::LookupTables& tables, std::string_view probe, QsoMoment when) {
+    std::string part;
+    if (probe.find('/') != std::string_view::npos) {
+        if (IsMaritimeOrAeronauticalMobile(probe)) return nullptr;
+        part = ChoosePortablePart(probe);
+        probe = part;
+    }
+    return tables.PastEntityOfPrefix(probe, when);
+}
+
+DxccAnswer AnswerOfPast(const lookup::Entity& entity, std::string_view call) {
+    if (entity.number.empty()) return {{}, {}, NoCountryProblem(call)};
+    return AnswerOf(entity);
+}
+
+}  // namespace
+
+DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call, QsoMoment when) {
+    if (call.empty()) return {{}, {}, NoCountryProblem(call)};
+    std::string probe(call);
+    std::replace(probe.begin(), probe.end(), '\\', '/');
+    if (when == kToday) return ResolveToday(tables, std::move(probe), call);
+    if (const lookup::Entity* past = PastEntityOfPrefix(tables, probe, when)) return AnswerOfPast(*past, call);
+    DxccAnswer today = ResolveToday(tables, std::move(probe), call);
+    if (today.number.empty()) return today;
+    if (const lookup::Entity* past = tables.PastEntityOfEntity(today.number, when)) return AnswerOfPast(*past, call);
+    return today;
 }
 
 DxccLookup DxccResolver::LookupDxcc(std::string_view call, QsoMoment when) {

@@ -21,12 +21,13 @@ struct DxccAnswer {
 };
 
 // Resolves a call sign to the DXCC entity it counted for at the moment
-// when: first table History, when the database has it and a row covers the
-// call at that moment (never for kToday); then, as today, the whole call in
-// table Exact when the database has that table, then an alias for the
-// whole call (calls with a slash), else the side of the slash that names
-// the country, then the longest prefix that table Alias knows. Letter case
-// is ignored; a backslash counts as a slash.
+// when. As today: the whole call in table Exact when the database has that
+// table, then an alias for the whole call (calls with a slash), else the
+// side of the slash that names the country, then the longest prefix that
+// table Alias knows. For a moment of the past (never for kToday), table
+// History, when the database has it, decides first by the prefix of that
+// side, then by the entity found as today. Letter case is ignored; a
+// backslash counts as a slash.
 DxccAnswer ResolveDxcc(const lookup::LookupTables& tables, std::string_view call, QsoMoment when = kToday);
 
 // The resolver of the conversion runs: resolves through the lookup

@@ -105,25 +105,29 @@ QsoMoment MomentCell(const Cell& cell, QsoMoment open, const TableData& table, s
 
 }  // namespace
 
-LookupTables::PeriodsByPrefix LookupTables::PeriodsOf(const TableData& table) {
-    const std::size_t prefix = ColumnNamed(table, history::kPrefix);
+void LookupTables::AddHistory(const TableData& table) {
+    const std::size_t pattern = ColumnNamed(table, history::kPattern);
     const std::size_t number = ColumnNamed(table, history::kDxcc);
     const std::size_t name = ColumnNamed(table, history::kName);
     const std::size_t starts = ColumnNamed(table, history::kStarts);
     const std::size_t ends = ColumnNamed(table, history::kEnds);
-    PeriodsByPrefix periods;
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
-        const Cell& key = table.At(row, prefix);
+        const Cell& key = table.At(row, pattern);
         const Cell& dxcc = table.At(row, number);
-        // A row without a prefix or a number could not decide anything.
-        if (!key || key->empty() || !dxcc || dxcc->empty()) continue;
+        // A row without a pattern or a number could not decide anything.
+        if (!key || key->empty() || *key == "@" || !dxcc || dxcc->empty()) continue;
         const Cell& entityName = table.At(row, name);
-        periods[std::string(*key)].push_back(
-            {Entity{std::string(*dxcc), entityName ? std::string(*entityName) : ""},
-             MomentCell(table.At(row, starts), 0, table, history::kStarts),
-             MomentCell(table.At(row, ends), kToday, table, history::kEnds)});
+        // Number 0: the calls counted for no entity.
+        Period period{Entity{*dxcc == "0" ? "" : std::string(*dxcc), entityName ? std::string(*entityName) : ""},
+                      MomentCell(table.At(row, starts), 0, table, history::kStarts),
+                      MomentCell(table.At(row, ends), kToday, table, history::kEnds)};
+        if (key->starts_with('@')) {
+            entityHistory_[std::string(key->substr(1))].push_back(std::move(period));
+        } else {
+            prefixHistory_[std::string(*key)].push_back(std::move(period));
+            longestHistoryPrefix_ = std::max(longestHistoryPrefix_, key->size());
+        }
     }
-    return periods;
 }
 
 LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
@@ -148,10 +152,7 @@ LookupTables LookupTables::FromLoaded(const std::vector<TableData>& tables) {
     for (const auto& [prefix, rows] : result.aliases_) {
         result.longestAlias_ = std::max(result.longestAlias_, prefix.size());
     }
-    if (historyTable) result.history_ = PeriodsOf(*historyTable);
-    for (const auto& [prefix, periods] : result.history_) {
-        result.longestHistoryPrefix_ = std::max(result.longestHistoryPrefix_, prefix.size());
-    }
+    if (historyTable) result.AddHistory(*historyTable);
     return result;
 }
 
@@ -168,15 +169,25 @@ LookupTables::PrefixMatch LookupTables::LongestKnownPrefix(std::string_view text
     return {};
 }
 
-const Entity* LookupTables::EntityInHistory(std::string_view text, QsoMoment when) const {
-    for (std::size_t length = std::min(text.size(), longestHistoryPrefix_); length > 0; --length) {
-        const auto found = history_.find(text.substr(0, length));
-        if (found == history_.end()) continue;
-        for (const Period& period : found->second) {
-            if (period.starts <= when && when < period.ends) return &period.entity;
-        }
+const Entity* LookupTables::Covering(const std::vector<Period>& periods, QsoMoment when) {
+    for (const Period& period : periods) {
+        if (period.starts <= when && when < period.ends) return &period.entity;
     }
     return nullptr;
+}
+
+const Entity* LookupTables::PastEntityOfPrefix(std::string_view text, QsoMoment when) const {
+    for (std::size_t length = std::min(text.size(), longestHistoryPrefix_); length > 0; --length) {
+        const auto found = prefixHistory_.find(text.substr(0, length));
+        if (found == prefixHistory_.end()) continue;
+        if (const Entity* entity = Covering(found->second, when)) return entity;
+    }
+    return nullptr;
+}
+
+const Entity* LookupTables::PastEntityOfEntity(std::string_view number, QsoMoment when) const {
+    const auto found = entityHistory_.find(number);
+    return found == entityHistory_.end() ? nullptr : Covering(found->second, when);
 }
 
 }  // namespace kestrane::lookup

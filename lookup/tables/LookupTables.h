@@ -61,10 +61,15 @@ public:
     };
     PrefixMatch LongestKnownPrefix(std::string_view text) const;
 
-    // The entity that the longest leading part of text that is a pfx of
-    // History counted for at when, among the rows whose time covers when;
-    // nullptr when no row covers it.
-    const Entity* EntityInHistory(std::string_view text, QsoMoment when) const;
+    // The entity that calls starting with the longest leading part of text
+    // that is a prefix pattern of History counted for at when, among the
+    // rows whose time covers when; nullptr when no row covers it. An entity
+    // with an empty number: the calls counted for none.
+    const Entity* PastEntityOfPrefix(std::string_view text, QsoMoment when) const;
+    // The entity that the calls of entity number (as today's tables give
+    // them) counted for at when, by an @number pattern of History; nullptr
+    // when no row covers it.
+    const Entity* PastEntityOfEntity(std::string_view number, QsoMoment when) const;
 
     std::size_t AliasRowCount() const { return aliasRowCount_; }
     std::size_t CountryRowCount() const { return countryRowCount_; }
@@ -79,9 +84,11 @@ private:
         QsoMoment starts = 0;
         QsoMoment ends = kToday;
     };
-    using PeriodsByPrefix = absl::flat_hash_map<std::string, std::vector<Period>, AsciiCaseInsensitiveHash,
-                                                AsciiCaseInsensitiveEqual>;
-    static PeriodsByPrefix PeriodsOf(const TableData& table);
+    using PeriodsByKey = absl::flat_hash_map<std::string, std::vector<Period>, AsciiCaseInsensitiveHash,
+                                             AsciiCaseInsensitiveEqual>;
+    // Fills the periods of prefix and of @number patterns from table History.
+    void AddHistory(const TableData& table);
+    static const Entity* Covering(const std::vector<Period>& periods, QsoMoment when);
 
     static std::span<const Row> RowsOf(const RowsByKey& index, std::string_view key);
 
@@ -93,7 +100,8 @@ private:
     // No longer leading part of a call can be a pfx: the search for one
     // stays short, however long the call.
     std::size_t longestAlias_ = 0;
-    PeriodsByPrefix history_;
+    PeriodsByKey prefixHistory_;
+    PeriodsByKey entityHistory_;  // by the entity's number, without "@"
     std::size_t longestHistoryPrefix_ = 0;
     std::size_t aliasRowCount_ = 0;
     std::size_t countryRowCount_ = 0;

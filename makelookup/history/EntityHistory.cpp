@@ -1,5 +1,6 @@
 #include "EntityHistory.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -22,17 +23,25 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     }
 }
 
-// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM" as a moment; open when empty.
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MMZ" as a moment; open when empty.
 std::optional<QsoMoment> MomentOfText(std::string_view text, QsoMoment open) {
     if (text.empty()) return open;
-    if (text.size() != 10 && text.size() != 16) return std::nullopt;
-    if (text[4] != '-' || text[7] != '-' || (text.size() == 16 && (text[10] != ' ' || text[13] != ':'))) {
-        return std::nullopt;
-    }
+    if (text.size() != 10 && text.size() != 17) return std::nullopt;
+    if (text[4] != '-' || text[7] != '-') return std::nullopt;
+    if (text.size() == 17 && (text[10] != 'T' || text[13] != ':' || text[16] != 'Z')) return std::nullopt;
     const std::string date = std::string(text.substr(0, 4)) + std::string(text.substr(5, 2)) +
                              std::string(text.substr(8, 2));
-    const std::string time = text.size() == 16 ? std::string(text.substr(11, 2)) + std::string(text.substr(14, 2)) : "";
+    const std::string time = text.size() == 17 ? std::string(text.substr(11, 2)) + std::string(text.substr(14, 2)) : "";
     return QsoMomentOf(date, time);
+}
+
+// A prefix of letters and digits, or @ and an entity's number.
+bool IsPattern(std::string_view pattern) {
+    const std::string_view body = pattern.starts_with('@') ? pattern.substr(1) : pattern;
+    const auto allowed = [&pattern](char c) {
+        return (c >= '0' && c <= '9') || (!pattern.starts_with('@') && c >= 'A' && c <= 'Z');
+    };
+    return !body.empty() && std::all_of(body.begin(), body.end(), allowed);
 }
 
 // The moment as the database holds it: YYYYMMDDHHMM, or NULL when open.
@@ -46,12 +55,13 @@ HistoryRow ParseRow(std::string_view line, std::size_t lineNumber) {
         return std::runtime_error("entity history, line " + std::to_string(lineNumber) + ": " + why);
     };
     const std::vector<std::string_view> fields = SplitAt(line, '\t');
-    if (fields.size() != 6) throw fail("6 tab-separated fields expected, " + std::to_string(fields.size()) + " found");
+    if (fields.size() != 10) throw fail("10 tab-separated fields expected, " + std::to_string(fields.size()) + " found");
     HistoryRow row;
-    row.prefix = fields[0];
+    row.pattern = fields[0];
     const auto [end, error] = std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), row.dxcc);
-    if (row.prefix.empty() || error != std::errc() || end != fields[1].data() + fields[1].size() || row.dxcc <= 0) {
-        throw fail("a prefix and a DXCC number expected");
+    if (!(row.pattern.empty() || IsPattern(row.pattern)) || error != std::errc() ||
+        end != fields[1].data() + fields[1].size() || row.dxcc < 0) {
+        throw fail("a pattern (PREFIX or @N) and a DXCC number expected");
     }
     row.name = fields[2];
     const std::optional<QsoMoment> starts = MomentOfText(fields[3], 0);
@@ -59,7 +69,7 @@ HistoryRow ParseRow(std::string_view line, std::size_t lineNumber) {
     if (!starts || !ends || *starts >= *ends) throw fail("starts and ends must be moments, in that order");
     row.starts = *starts;
     row.ends = *ends;
-    row.source = fields[5];
+    row.source = fields[8];
     if (row.name.empty() || row.source.empty()) throw fail("every row needs the entity's name and a source");
     return row;
 }
@@ -81,13 +91,14 @@ std::vector<HistoryRow> BuiltInEntityHistory() { return ParseEntityHistory(kEnti
 
 jet::Table EntityHistoryTable(const std::vector<HistoryRow>& rows) {
     jet::Table table{schema::kTable,
-                     {{schema::kPrefix, jet::ColumnType::Text},
+                     {{schema::kPattern, jet::ColumnType::Text},
                       {schema::kDxcc, jet::ColumnType::LongInteger},
                       {schema::kName, jet::ColumnType::Text},
                       {schema::kStarts, jet::ColumnType::Text},
                       {schema::kEnds, jet::ColumnType::Text}}};
     for (const HistoryRow& row : rows) {
-        table.rows.push_back({row.prefix, row.dxcc, row.name, MomentCell(row.starts), MomentCell(row.ends)});
+        if (row.pattern.empty()) continue;
+        table.rows.push_back({row.pattern, row.dxcc, row.name, MomentCell(row.starts), MomentCell(row.ends)});
     }
     return table;
 }

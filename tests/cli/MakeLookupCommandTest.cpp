@@ -110,7 +110,8 @@ TEST(MakeLookupCommand, ReadsTheTextFormAndFillsExact) {
               std::string::npos)
         << result.err;
     EXPECT_NE(result.out.find("2 entities, 4 aliases, 3 exact calls and " +
-                              std::to_string(history::BuiltInEntityHistory().size()) + " rows of entity history"),
+                              std::to_string(history::EntityHistoryTable(history::BuiltInEntityHistory()).rows.size()) +
+                              " rows of entity history"),
               std::string::npos)
         << result.out;
     EXPECT_EQ(ExactCallsOf(dir.File("lookup.mdb")),

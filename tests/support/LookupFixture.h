@@ -41,9 +41,9 @@ inline jet::Table CountryTable(const std::vector<CountryRow>& rows) {
     return table;
 }
 
-// pfx, ADIF, Name, starts, ends: moments as text YYYYMMDDHHMM or NULL.
+// pattern, ADIF, Name, starts, ends: moments as text YYYYMMDDHHMM or NULL.
 struct HistoryRow {
-    jet::Cell pfx;
+    jet::Cell pattern;
     jet::Cell adif;
     jet::Cell name;
     jet::Cell starts;
@@ -53,12 +53,12 @@ struct HistoryRow {
 inline jet::Table HistoryTable(const std::vector<HistoryRow>& rows) {
     namespace history = schema::history;
     jet::Table table{history::kTable,
-                     {{history::kPrefix, jet::ColumnType::Text},
+                     {{history::kPattern, jet::ColumnType::Text},
                       {history::kDxcc, jet::ColumnType::LongInteger},
                       {history::kName, jet::ColumnType::Text},
                       {history::kStarts, jet::ColumnType::Text},
                       {history::kEnds, jet::ColumnType::Text}}};
-    for (const HistoryRow& row : rows) table.rows.push_back({row.pfx, row.adif, row.name, row.starts, row.ends});
+    for (const HistoryRow& row : rows) table.rows.push_back({row.pattern, row.adif, row.name, row.starts, row.ends});
     return table;
 }
 

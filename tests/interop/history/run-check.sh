@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the entity history check (check.mjs). Exits 77 (ctest: skipped) when
 # node or the signing library's entity list is missing.
-# Usage: run-check.sh CLI HISTORY_TSV LOOKUP_MDB WORK_FOLDER
+# Usage: run-check.sh CLI HISTORY_TSV LOOKUP_MDB COUNTRY_CSV WORK_FOLDER
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 config=/usr/share/TrustedQSL/config.xml
@@ -13,4 +13,4 @@ if [ ! -f "$config" ]; then
   echo "$config is missing: install the Debian package trustedqsl"
   exit 77
 fi
-exec node "$here/check.mjs" "$1" "$2" "$3" "$config" "$4"
+exec node "$here/check.mjs" "$1" "$2" "$3" "$config" "$4" "$5"

@@ -18,18 +18,20 @@ namespace {
 constexpr std::monostate kOpen;
 
 const std::vector<CountryRow> kCountries = {
-    {"DL", 230, "Germany"},     {"OK", 503, "Czech Republic"}, {"PJ2", 517, "Curacao"},
-    {"KH5", 197, "Palmyra"},    {"4O", 514, "Montenegro"},     {"K", 291, "United States"},
+    {"DL", 230, "Germany"},  {"OK", 503, "Czech Republic"}, {"PJ2", 517, "Curacao"}, {"KH5", 197, "Palmyra"},
+    {"4O", 514, "Montenegro"}, {"K", 291, "United States"}, {"Z6", 522, "Kosovo"},
 };
-const std::vector<AliasRow> kAliases = {{"DL", "DL"}, {"Y2", "DL"},   {"OK", "OK"}, {"PJ2", "PJ2"},
-                                        {"KH5", "KH5"}, {"4O", "4O"}, {"K", "K"},
-                                        {"W", "K"}};
+const std::vector<AliasRow> kAliases = {{"DL", "DL"},   {"Y2", "DL"}, {"OK", "OK"}, {"OL", "OK"}, {"PJ2", "PJ2"},
+                                        {"KH5", "KH5"}, {"4O", "4O"}, {"K", "K"},   {"W", "K"},   {"Z6", "Z6"}};
 const std::vector<HistoryRow> kHistory = {
     {"Y2", 229, "German Democratic Republic", "197309170000", "199010030000"},
     // Made up: a longer prefix whose time ends before a shorter one's.
     {"Y21", 777, "Made-up entity", "198001010000", "198501010000"},
-    {"OK", 218, "Czechoslovakia", kOpen, "199301010000"},
+    // Every call of today's Czech Republic, its exact calls included.
+    {"@503", 218, "Czechoslovakia", kOpen, "199301010000"},
     {"PJ2", 85, "Netherlands Antilles", kOpen, "201010100400"},
+    // Kosovo's calls counted for no entity before it began.
+    {"@522", 0, "-NONE-", kOpen, "201801210000"},
     // A longer prefix with a time of its own, within a shorter one's.
     {"KH5K", 134, "Kingman Reef", kOpen, "201603290000"},
     {"4O", 296, "Serbia and Montenegro", kOpen, "200606280000"},
@@ -38,7 +40,8 @@ const std::vector<HistoryRow> kHistory = {
 };
 
 lookup::LookupTables Tables(bool withHistory) {
-    std::vector<jet::Table> tables = {AliasTable(kAliases), CountryTable(kCountries), ExactTable({{"4O3A", "4O"}})};
+    std::vector<jet::Table> tables = {AliasTable(kAliases), CountryTable(kCountries),
+                                      ExactTable({{"4O3A", "4O"}, {"OM9XX", "OK"}})};
     if (withHistory) tables.push_back(HistoryTable(kHistory));
     return InMemoryTables(tables);
 }
@@ -85,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         DatedCase{"OpenStart", "OK1ABC", 195001010000, "218", "Czechoslovakia"},
         DatedCase{"LastDayOfCzechoslovakia", "ok1abc", 199212312359, "218", "Czechoslovakia"},
         DatedCase{"CzechRepublic", "OK1ABC", 199301010000, "503", "Czech Republic"},
+        DatedCase{"EntityRowCoversEveryPrefix", "OL5A", 199001010000, "218", "Czechoslovakia"},
+        DatedCase{"EntityRowCoversExactCalls", "OM9XX", 199001010000, "218", "Czechoslovakia"},
+        DatedCase{"EntityRowAfterPortableSide", "OK/DL1ABC", 199001010000, "218", "Czechoslovakia"},
         DatedCase{"MinuteBeforeTheChange", "PJ2T", 201010100359, "85", "Netherlands Antilles"},
         DatedCase{"MinuteOfTheChange", "PJ2T", 201010100400, "517", "Curacao"},
         DatedCase{"LongerPrefixCovers", "KH5K", 201001010000, "134", "Kingman Reef"},
@@ -104,6 +110,14 @@ TEST(DatedResolvingToday, NeverAsksHistoryAndAskingItForLaterFindsOpenRows) {
     EXPECT_EQ(ResolveDxcc(tables, "W1AW", 202501010000).number, "291");  // no row for W
     EXPECT_EQ(ResolveDxcc(tables, "K1ABC", 202501010000).number, "999");
     EXPECT_EQ(ResolveDxcc(tables, "K1ABC", kToday).number, "291");
+}
+
+TEST(DatedResolvingToday, ACallOfNoEntityThenIsReportedAsOneWithoutACountry) {
+    const lookup::LookupTables tables = Tables(true);
+    const DxccAnswer before = ResolveDxcc(tables, "Z60A", 201801202359);
+    EXPECT_EQ(before.number, "");
+    EXPECT_EQ(before.problem, "Could not find country for Z60A");
+    EXPECT_EQ(ResolveDxcc(tables, "Z60A", 201801210000).number, "522");
 }
 
 TEST(DatedResolvingToday, MobileAtSeaAndUndecidableCallsKeepTheirAnswers) {
