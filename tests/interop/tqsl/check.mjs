@@ -39,6 +39,7 @@ const REASONS = {
     "no-mode": /mode/i,
     "no-band": /band/i,
     "call-pattern": /^Invalid amateur CALL \(/,
+    "mode-without-one-meaning": /^Invalid MODE \(/,
 };
 
 const problems = [];
