@@ -1,5 +1,8 @@
-// ADIF's Band enumeration, transcribed here on its own so that what an
-// ADIF band is comes from ADIF and not from the converter.
+// ADIF's Band and Mode enumerations, transcribed here on their own so that
+// what an ADIF value is comes from ADIF and not from the converter, and the
+// Submode enumeration as the signing library's configuration lists it.
+
+import { readFileSync } from "node:fs";
 
 import { compareDecimals, isPlainDecimal } from "./decimal.mjs";
 
@@ -28,3 +31,40 @@ export const bandHolds = (band, mhz) =>
 
 // The bands whose range holds a frequency in MHz (none for no number).
 export const bandsHolding = (mhz) => ADIF_BANDS.filter((band) => bandHolds(band, mhz));
+
+// ADIF 3.1.6 (https://adif.org/316/ADIF_316.htm), Mode enumeration: the
+// modes that a file may carry today, and the older values that the
+// enumeration keeps for import only ("Deprecated": readers take them,
+// writers should write the mode and submode they stand for instead).
+export const ADIF_MODES = new Set([
+    "AM", "ARDOP", "ATV", "CHIP", "CLO", "CONTESTI", "CW", "DIGITALVOICE", "DOMINO", "DYNAMIC", "FAX", "FM",
+    "FSK", "FSK441", "FT8", "HELL", "ISCAT", "JT4", "JT44", "JT65", "JT6M", "JT9", "MFSK", "MSK144", "MT63",
+    "MTONE", "OLIVIA", "OPERA", "PAC", "PAX", "PKT", "PSK", "PSK2K", "Q15", "QRA64", "ROS", "RTTY", "RTTYM",
+    "SSB", "SSTV", "T10", "THOR", "THRB", "TOR", "V4", "VOI", "WINMOR", "WSPR",
+]);
+export const ADIF_IMPORT_ONLY_MODES = new Set([
+    "AMTORFEC", "ASCI", "C4FM", "CHIP128", "CHIP64", "DOMINOF", "DSTAR", "FMHELL", "FSK31", "GTOR", "HELL80",
+    "HFSK", "JT4A", "JT4B", "JT4C", "JT4D", "JT4E", "JT4F", "JT4G", "JT65A", "JT65B", "JT65C", "MFSK16",
+    "MFSK8", "PAC2", "PAC3", "PAX2", "PCW", "PSK10", "PSK125", "PSK31", "PSK63", "PSK63F", "PSKAM10",
+    "PSKAM31", "PSKAM50", "PSKFEC31", "PSKHELL", "QPSK125", "QPSK31", "QPSK63", "THRBX",
+]);
+
+// Where the signing library (Debian package trustedqsl) keeps its
+// configuration; its <adifmode> elements pair each ADIF mode with the
+// ADIF submodes that the library takes.
+export const SIGNING_LIBRARY_CONFIG = "/usr/share/TrustedQSL/config.xml";
+
+// Mode -> set of its submodes, from the configuration's text.
+export function submodesOf(configText) {
+    const submodes = new Map();
+    for (const element of configText.matchAll(/<adifmode\b[^>]*>/g)) {
+        const mode = /\badif-mode="([^"]*)"/.exec(element[0])?.[1];
+        const submode = /\badif-submode="([^"]*)"/.exec(element[0])?.[1];
+        if (mode === undefined || submode === undefined) continue;
+        if (!submodes.has(mode)) submodes.set(mode, new Set());
+        submodes.get(mode).add(submode);
+    }
+    return submodes;
+}
+
+export const loadSubmodes = (path = SIGNING_LIBRARY_CONFIG) => submodesOf(readFileSync(path, "utf8"));
