@@ -271,6 +271,11 @@ function checkProblemFile(name, expectedProblems) {
         same(`${name}: KSTR.ERR written`, existsSync(path), false);
         return;
     }
+    if (!existsSync(path)) {
+        problems.push(`${name}: KSTR.ERR not written, expected ${expectedProblems.length} lines, the first ` +
+            `${JSON.stringify(expectedProblems[0].line ?? expectedProblems[0].call)}`);
+        return;
+    }
     const lines = readFileSync(path, "latin1").split("\r\n");
     same(`${name}: KSTR.ERR ends with CR LF`, lines.pop(), "");
     same(`${name}: KSTR.ERR line count`, lines.length, expectedProblems.length);
