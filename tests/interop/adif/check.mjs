@@ -48,8 +48,14 @@ const notLogs = ["States.txt", "CMakeLists.txt"];
 const sampleLogs = readdirSync(samplesFolder).filter((name) => /\.(txt|dat)$/i.test(name) && !notLogs.includes(name));
 same("sample logs listed in samples.json", manifest.logs.map((log) => log.source).sort(), sampleLogs.sort());
 
+// The calls looked up: an entity that no log asks for is a slip in the
+// list or in the readers here.
+const callsLookedUp = new Set();
 const dxccOf = (call) => {
-    if (!(call in manifest.dxccOfCall)) throw new Error(`samples.json gives no DXCC entity for the call ${call}`);
+    if (!(call in manifest.dxccOfCall)) {
+        throw new Error(`samples.json gives no DXCC entity for the call ${JSON.stringify(call)}`);
+    }
+    callsLookedUp.add(call);
     return manifest.dxccOfCall[call];
 };
 
@@ -337,6 +343,12 @@ function checkRun(log, charset) {
 
 for (const log of manifest.logs) {
     for (const charset of manifest.charsets) checkRun(log, charset);
+}
+
+for (const call of Object.keys(manifest.dxccOfCall)) {
+    if (!callsLookedUp.has(call)) {
+        problems.push(`the DXCC entity of ${JSON.stringify(call)} is given, but no log looks it up`);
+    }
 }
 
 console.log("Values that are not today's ADIF form, as their sources call for:");
