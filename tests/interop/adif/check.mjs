@@ -1,15 +1,15 @@
-// Converts every sample log with the built batch command and reads each
-// output with adif-parser-ts, an ADIF parser written independently of this
-// project. Every record must carry exactly the fields and values that the
-// sample source, read here on its own, calls for, and its MODE, SUBMODE,
-// BAND, FREQ, TX_PWR and CQZ must be ADIF values; the header must parse
-// with its ADIF_VER and end at <EOH>.
+// Converts every sample log, and the two logs of rule-cases.mjs, with the
+// built batch command and reads each output with adif-parser-ts, an ADIF
+// parser written independently of this project. Every record must carry
+// exactly the fields and values that the source, read here on its own,
+// calls for, and its MODE, SUBMODE, BAND, FREQ, TX_PWR and CQZ must be ADIF
+// values; the header must parse with its ADIF_VER and end at <EOH>.
 //
 // Usage: node check.mjs CLI SAMPLES_FOLDER LOOKUP_MDB WORK_FOLDER SUPPORT_ADDRESS
 // Exit 0 all equal, 1 differences (listed on stderr), 77 parser missing.
 
 import { spawnSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -19,6 +19,7 @@ import {
 import { recodeRecord } from "./charset.mjs";
 import { expectFixedLog } from "./fixed-log.mjs";
 import { loadStateTable } from "./state-table.mjs";
+import { RULE_CASE_DXCC, RULE_CASE_LOGS } from "./rule-cases.mjs";
 import { expectTextLog } from "./text-log.mjs";
 
 let AdifParser;
@@ -49,14 +50,15 @@ const sampleLogs = readdirSync(samplesFolder).filter((name) => /\.(txt|dat)$/i.t
 same("sample logs listed in samples.json", manifest.logs.map((log) => log.source).sort(), sampleLogs.sort());
 
 // The calls looked up: an entity that no log asks for is a slip in the
-// list or in the readers here.
+// lists or in the readers here.
+const dxccOfCall = { ...manifest.dxccOfCall, ...RULE_CASE_DXCC };
 const callsLookedUp = new Set();
 const dxccOf = (call) => {
-    if (!(call in manifest.dxccOfCall)) {
-        throw new Error(`samples.json gives no DXCC entity for the call ${JSON.stringify(call)}`);
+    if (!(call in dxccOfCall)) {
+        throw new Error(`neither samples.json nor rule-cases.mjs gives the DXCC entity of ${JSON.stringify(call)}`);
     }
     callsLookedUp.add(call);
-    return manifest.dxccOfCall[call];
+    return dxccOfCall[call];
 };
 
 rmSync(work, { recursive: true, force: true });
@@ -300,7 +302,8 @@ function checkRun(log, charset) {
     // Each check converts its own copy: the converter locks its source, and
     // the other interop check may be converting the same sample meanwhile.
     const sourcePath = join(work, log.source);
-    copyFileSync(join(samplesFolder, log.source), sourcePath);
+    if (log.bytes) writeFileSync(sourcePath, log.bytes);
+    else copyFileSync(join(samplesFolder, log.source), sourcePath);
     const outputPath = join(work, `${log.source}.adi`);
     const sourceBefore = readFileSync(sourcePath);
     const expected = expectedWith(log, charset, expectedFor(log, sourceBefore));
@@ -341,11 +344,11 @@ function checkRun(log, charset) {
     console.log(`${name}: ${parsedCount} records parsed, ${expected.problems.length} problem lines`);
 }
 
-for (const log of manifest.logs) {
+for (const log of [...manifest.logs, ...RULE_CASE_LOGS]) {
     for (const charset of manifest.charsets) checkRun(log, charset);
 }
 
-for (const call of Object.keys(manifest.dxccOfCall)) {
+for (const call of Object.keys(dxccOfCall)) {
     if (!callsLookedUp.has(call)) {
         problems.push(`the DXCC entity of ${JSON.stringify(call)} is given, but no log looks it up`);
     }
