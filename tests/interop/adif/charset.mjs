@@ -72,5 +72,7 @@ export function recodeRecord(fields, charset, fixedRecord) {
     const recoded = fields.map(([tag, value]) =>
         [tag, KEPT_TAGS.has(tag.toLowerCase()) ? value : recodeValue(value, charset, fixedRecord)]);
     recoded.sourceCall = recodeValue(fields.sourceCall, charset, fixedRecord);
+    recoded.asLogged = fields.asLogged;
+    recoded.logged = fields.logged;
     return recoded;
 }

@@ -1,20 +1,25 @@
-// Converts every sample log with the built batch command and reads each
-// output with adif-parser-ts, an ADIF parser written independently of this
-// project. Every record must carry exactly the fields and values that the
-// sample source, read here on its own, calls for; the header must parse
-// with its ADIF_VER and end at <EOH>.
+// Converts every sample log, and the two logs of rule-cases.mjs, with the
+// built batch command and reads each output with adif-parser-ts, an ADIF
+// parser written independently of this project. Every record must carry
+// exactly the fields and values that the source, read here on its own,
+// calls for, and its MODE, SUBMODE, BAND, FREQ, TX_PWR and CQZ must be ADIF
+// values; the header must parse with its ADIF_VER and end at <EOH>.
 //
 // Usage: node check.mjs CLI SAMPLES_FOLDER LOOKUP_MDB WORK_FOLDER SUPPORT_ADDRESS
 // Exit 0 all equal, 1 differences (listed on stderr), 77 parser missing.
 
 import { spawnSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
+import {
+    ADIF_IMPORT_ONLY_MODES, ADIF_MODES, bandByName, bandHolds, loadSubmodes, SIGNING_LIBRARY_CONFIG,
+} from "./adif-enumerations.mjs";
 import { recodeRecord } from "./charset.mjs";
 import { expectFixedLog } from "./fixed-log.mjs";
 import { loadStateTable } from "./state-table.mjs";
+import { RULE_CASE_DXCC, RULE_CASE_LOGS } from "./rule-cases.mjs";
 import { expectTextLog } from "./text-log.mjs";
 
 let AdifParser;
@@ -44,9 +49,16 @@ const notLogs = ["States.txt", "CMakeLists.txt"];
 const sampleLogs = readdirSync(samplesFolder).filter((name) => /\.(txt|dat)$/i.test(name) && !notLogs.includes(name));
 same("sample logs listed in samples.json", manifest.logs.map((log) => log.source).sort(), sampleLogs.sort());
 
+// The calls looked up: an entity that no log asks for is a slip in the
+// lists or in the readers here.
+const dxccOfCall = { ...manifest.dxccOfCall, ...RULE_CASE_DXCC };
+const callsLookedUp = new Set();
 const dxccOf = (call) => {
-    if (!(call in manifest.dxccOfCall)) throw new Error(`samples.json gives no DXCC entity for the call ${call}`);
-    return manifest.dxccOfCall[call];
+    if (!(call in dxccOfCall)) {
+        throw new Error(`neither samples.json nor rule-cases.mjs gives the DXCC entity of ${JSON.stringify(call)}`);
+    }
+    callsLookedUp.add(call);
+    return dxccOfCall[call];
 };
 
 rmSync(work, { recursive: true, force: true });
@@ -171,10 +183,105 @@ function checkEssentials(name, parsedRecords, expectedRecords) {
     }
 }
 
+// ADIF's Submode enumeration as the signing library's configuration pairs
+// it with the modes.
+let submodesOfMode = new Map();
+try {
+    submodesOfMode = loadSubmodes();
+} catch (error) {
+    problems.push(`the Submode enumeration: cannot read ${SIGNING_LIBRARY_CONFIG} (install the Debian package ` +
+        `trustedqsl, as scripts/setup.sh does): ${error.message}`);
+}
+
+// Logged modes that name no one ADIF mode (JT6 may be JT6M or JT65; DIG
+// and DIGI any data mode): written as logged, in upper case, as nothing
+// could be chosen for them.
+const MODES_WITHOUT_ONE_MEANING = new Set(["JT6", "DIG", "DIGI"]);
+
+// An ADIF Number as a plain decimal ("14." -> "14", ".5" -> "0.5"), or
+// undefined; frequencies and powers are never negative.
+function plainNumber(text) {
+    const number = /^(\d*)(?:\.(\d*))?$/.exec(text);
+    if (!number || number[1] + (number[2] ?? "") === "") return undefined;
+    return number[2] ? `${number[1] || "0"}.${number[2]}` : number[1] || "0";
+}
+
+// Values that are not today's ADIF form but what the source calls for,
+// each said once: what the check lets through is on record.
+const valuesAsExpected = new Set();
+
+// MODE, SUBMODE, BAND, FREQ, TX_PWR and CQZ of every record must be ADIF
+// values: MODE in the Mode enumeration, SUBMODE among its mode's
+// submodes, BAND in the Band enumeration, FREQ a number of MHz inside
+// BAND, TX_PWR a number of watts, CQZ a zone 1 to 40; each may be empty.
+// Only what the source leaves no ADIF form for may be otherwise, and is
+// listed: an import-only mode, a mode without one meaning, and a band,
+// frequency or power written as logged because the log gives no band,
+// no number.
+function checkAdifValues(log, name, parsedRecords, expectedRecords) {
+    const count = Math.min(parsedRecords.length, expectedRecords.length);
+    for (let r = 0; r < count; ++r) {
+        const record = parsedRecords[r];
+        const expected = expectedRecords[r];
+        const where = `${name}: record ${r + 1} (${record.call})`;
+        const bad = (what) => problems.push(`${where}: ${what}`);
+        const asExpected = (what) => valuesAsExpected.add(`${log.source} ${record.call}: ${what}`);
+        const writtenAsLogged = (tag, value) =>
+            expected.asLogged?.has(tag) && value === expected.logged[tag];
+
+        const mode = record.mode ?? "";
+        if (ADIF_IMPORT_ONLY_MODES.has(mode)) {
+            asExpected(`MODE ${mode}, one of the modes ADIF keeps for import only`);
+        } else if (MODES_WITHOUT_ONE_MEANING.has(mode) && expected.logged.MODE.toUpperCase() === mode) {
+            asExpected(`MODE ${mode} as logged: it names no one ADIF mode`);
+        } else if (mode !== "" && !ADIF_MODES.has(mode)) {
+            bad(`MODE ${JSON.stringify(mode)} is not in ADIF's Mode enumeration`);
+        }
+        if (record.submode !== undefined && !submodesOfMode.get(mode)?.has(record.submode)) {
+            bad(`SUBMODE ${JSON.stringify(record.submode)} is no submode of MODE ${JSON.stringify(mode)}`);
+        }
+
+        const bandName = record.band ?? "";
+        const band = bandByName(bandName);
+        if (!band && bandName !== "") {
+            if (writtenAsLogged("BAND", bandName)) {
+                asExpected(`BAND ${bandName} as logged: it names no band, nor does its frequency`);
+            } else {
+                bad(`BAND ${JSON.stringify(bandName)} is not in ADIF's Band enumeration`);
+            }
+        }
+
+        const freq = record.freq ?? "";
+        const mhz = plainNumber(freq);
+        if (freq !== "" && mhz === undefined) {
+            if (writtenAsLogged("FREQ", freq)) asExpected(`FREQ ${freq} as logged: the log gives no number`);
+            else bad(`FREQ ${JSON.stringify(freq)} is no number of MHz`);
+        } else if (mhz !== undefined && band && !bandHolds(band, mhz)) {
+            bad(`FREQ ${freq} MHz lies outside BAND ${bandName} (${band.lower} to ${band.upper} MHz)`);
+        }
+
+        const power = record.tx_pwr ?? "";
+        if (power !== "" && plainNumber(power) === undefined) {
+            if (writtenAsLogged("TX_PWR", power)) asExpected(`TX_PWR ${power} as logged: the log gives no number`);
+            else bad(`TX_PWR ${JSON.stringify(power)} is no number of watts`);
+        }
+
+        const zone = record.cqz ?? "";
+        if (zone !== "" && !(/^\d+$/.test(zone) && Number(zone) >= 1 && Number(zone) <= 40)) {
+            bad(`CQZ ${JSON.stringify(zone)} is no CQ zone 1 to 40`);
+        }
+    }
+}
+
 function checkProblemFile(name, expectedProblems) {
     const path = join(work, "KSTR.ERR");
     if (expectedProblems.length === 0) {
         same(`${name}: KSTR.ERR written`, existsSync(path), false);
+        return;
+    }
+    if (!existsSync(path)) {
+        problems.push(`${name}: KSTR.ERR not written, expected ${expectedProblems.length} lines, the first ` +
+            `${JSON.stringify(expectedProblems[0].line ?? expectedProblems[0].call)}`);
         return;
     }
     const lines = readFileSync(path, "latin1").split("\r\n");
@@ -195,7 +302,8 @@ function checkRun(log, charset) {
     // Each check converts its own copy: the converter locks its source, and
     // the other interop check may be converting the same sample meanwhile.
     const sourcePath = join(work, log.source);
-    copyFileSync(join(samplesFolder, log.source), sourcePath);
+    if (log.bytes) writeFileSync(sourcePath, log.bytes);
+    else copyFileSync(join(samplesFolder, log.source), sourcePath);
     const outputPath = join(work, `${log.source}.adi`);
     const sourceBefore = readFileSync(sourcePath);
     const expected = expectedWith(log, charset, expectedFor(log, sourceBefore));
@@ -220,6 +328,7 @@ function checkRun(log, charset) {
     checkCharset(name, raw, charset);
     checkRecords(name, parsed.records ?? [], expected.records);
     checkEssentials(`${name} as Latin-1`, parsed.records ?? [], expected.records);
+    checkAdifValues(log, name, parsed.records ?? [], expected.records);
     // Importers that decode the file as UTF-8 must still find every call.
     // Such a reader counts characters, not bytes, so it cannot read values
     // that are UTF-8 (a --charset utf-8 output, or a UTF-8 log copied as it
@@ -235,10 +344,18 @@ function checkRun(log, charset) {
     console.log(`${name}: ${parsedCount} records parsed, ${expected.problems.length} problem lines`);
 }
 
-for (const log of manifest.logs) {
+for (const log of [...manifest.logs, ...RULE_CASE_LOGS]) {
     for (const charset of manifest.charsets) checkRun(log, charset);
 }
 
+for (const call of Object.keys(dxccOfCall)) {
+    if (!callsLookedUp.has(call)) {
+        problems.push(`the DXCC entity of ${JSON.stringify(call)} is given, but no log looks it up`);
+    }
+}
+
+console.log("Values that are not today's ADIF form, as their sources call for:");
+for (const value of valuesAsExpected) console.log(`  ${value}`);
 if (problems.length > 0) {
     console.error(problems.slice(0, 40).join("\n"));
     process.exit(1);

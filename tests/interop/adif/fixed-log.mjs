@@ -2,16 +2,20 @@
 // converter's code, and says which ADIF fields each record must become.
 // The buffer is taken as Latin-1 so that one character stands for one byte.
 
-const HEADER_SIZE = 261;
-const RECORD_SIZE = 256;
+import { adifDateOf, adifTime, callProblem, trimControl, withBlankedControlBytes } from "./text-log.mjs";
+import { callWithDigitZeros, radioFields } from "./value-rules.mjs";
 
-import { adifDateOf, adifFreq, adifTime, trimControl } from "./text-log.mjs";
+export const HEADER_SIZE = 261;
+export const RECORD_SIZE = 256;
 
-// The three-byte mode field cuts longer modes short.
-const FULL_MODES = { RTY: "RTTY", RTT: "RTTY", SST: "SSTV", HEL: "HELL", AMT: "AMTOR", MFS: "MFSK" };
-const fullMode = (mode) => FULL_MODES[mode.toUpperCase()] ?? mode;
+// The records after the header, a last one that the end of the file cuts
+// short included.
+export const fixedRecordCount = (size) => Math.max(0, Math.ceil((size - HEADER_SIZE) / RECORD_SIZE));
 
-// 1-based positions, as the record layout is described.
+const CUT_SHORT = "Record cut short by the end of the file, written as far as it goes : record ";
+
+// 1-based positions, as the record layout is described. A field that the
+// end of a cut record reaches into holds what is there, one past it nothing.
 const at = (record, first, width) => record.substr(first - 1, width);
 
 // A text field: blanks and control bytes in front skipped, then the text up
@@ -22,25 +26,28 @@ const textAt = (record, first, width) =>
 
 export function expectFixedLog(bytes, { operator, dxccOf }) {
     const text = bytes.toString("latin1");
-    if (text.length < HEADER_SIZE || (text.length - HEADER_SIZE) % RECORD_SIZE !== 0) {
-        throw new Error(`sample .DAT is ${text.length} bytes: not a header and whole records`);
-    }
+    if (text.length < HEADER_SIZE) throw new Error(`sample .DAT is ${text.length} bytes: shorter than its header`);
     const records = [];
     const problems = [];
-    for (let offset = HEADER_SIZE, number = 1; offset < text.length; offset += RECORD_SIZE, ++number) {
-        const record = text.substr(offset, RECORD_SIZE);
+    for (let number = 1; number <= fixedRecordCount(text.length); ++number) {
+        const record = text.substr(HEADER_SIZE + (number - 1) * RECORD_SIZE, RECORD_SIZE);
         // The date, then the time, then the call; a rejected record is never
         // looked up.
         const date = adifDateOf(at(record, 1, 2), at(record, 3, 2), at(record, 5, 2));
         const time = date === null ? null : adifTime(at(record, 8, 4));
-        const call = textAt(record, 13, 11);
+        // The logging program wrote its log in the Windows code page alone.
+        const call = callWithDigitZeros(textAt(record, 13, 11), true);
         if (time === null || call === "") {
             problems.push({ line: `Bad input record : record ${number}` });
             continue;
         }
         const dxcc = dxccOf(call);
-        if (dxcc === null) problems.push({ call });
-        const fields = [
+        const problem = callProblem(call, dxcc);
+        if (problem) problems.push(problem);
+        const logged = { BAND: textAt(record, 33, 3), FREQ: textAt(record, 37, 6), MODE: textAt(record, 44, 3),
+            TX_PWR: textAt(record, 48, 4) };
+        const radio = radioFields(logged.BAND, logged.FREQ, logged.MODE, logged.TX_PWR, true);
+        const fields = withBlankedControlBytes([
             ["station_callsign", operator],
             ["qso_date", date],
             ["time_on", time],
@@ -48,17 +55,17 @@ export function expectFixedLog(bytes, { operator, dxccOf }) {
             ["DXCC", dxcc ?? ""],
             ["RST_RCVD", textAt(record, 25, 3)],
             ["RST_SENT", textAt(record, 29, 3)],
-            ["BAND", textAt(record, 33, 3)],
-            ["FREQ", adifFreq(textAt(record, 37, 6))],
-            ["MODE", fullMode(textAt(record, 44, 3))],
-            ["TX_PWR", textAt(record, 48, 4)],
+            ...radio.fields,
             ["NAME", textAt(record, 53, 20)],
             ["COMMENT", textAt(record, 68, 30)],
             ["QSL_SENT", textAt(record, 198, 1)],
             ["QSL_RCVD", textAt(record, 200, 1)],
-        ];
-        fields.sourceCall = call;
+        ]);
+        fields.sourceCall = fields.find(([tag]) => tag === "call")[1];
+        fields.asLogged = radio.asLogged;
+        fields.logged = logged;
         records.push(fields);
+        if (record.length < RECORD_SIZE) problems.push({ line: CUT_SHORT + number });
     }
     return { records, problems };
 }

@@ -2,6 +2,10 @@
 // code, and says which ADIF fields each line must become. Text is handled as
 // Latin-1 throughout so that one character stands for one byte.
 
+import {
+    adifCqZone, blankControlBytes, CALL_CHARACTERS_PROBLEM, callWithDigitZeros, hasOnlyCallCharacters, radioFields,
+} from "./value-rules.mjs";
+
 const BAD_RECORD = "Bad input record : ";
 
 export const trimControl = (text) => text.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, "");
@@ -10,16 +14,16 @@ export const trimControl = (text) => text.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g
 const BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // A byte-order mark as the very first bytes is no part of the first line.
-// Lines end at LF; every CR is dropped (one before LF ends the line with it,
-// a lone one simply vanishes); a Ctrl-Z ends the data. A final line break
-// does not start another line.
+// A Ctrl-Z ends the data when nothing but bytes 0 to 32 (more Ctrl-Z bytes,
+// line ends, blanks) follows it; any other Ctrl-Z is dropped and the data
+// goes on, so that two logs joined end to end read whole. Lines end at LF;
+// every CR is dropped (one before LF ends the line with it, a lone one
+// simply vanishes). A line of nothing but bytes 0 to 32 is no line.
 export function readLines(text) {
-    const start = text.startsWith(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.length : 0;
-    const ctrlZ = text.indexOf("\x1a", start);
-    const data = text.slice(start, ctrlZ === -1 ? text.length : ctrlZ).replaceAll("\r", "");
-    const lines = data.split("\n");
-    if (lines.length > 1 && lines[lines.length - 1] === "") lines.pop();
-    return lines;
+    let data = text.startsWith(BYTE_ORDER_MARK) ? text.slice(BYTE_ORDER_MARK.length) : text;
+    const end = /\x1a[\x00-\x20]*$/.exec(data);
+    if (end) data = data.slice(0, end.index);
+    return data.replaceAll("\x1a", "").replaceAll("\r", "").split("\n").filter((line) => /[^\x00-\x20]/.test(line));
 }
 
 const isBlank = (ch) => ch !== undefined && ch.charCodeAt(0) >= 1 && ch.charCodeAt(0) <= 32;
@@ -128,10 +132,6 @@ export function adifTime(text) {
     return time === "" || /^([01]\d|2[0-3])[0-5]\d([0-5]\d)?$/.test(time) ? time : null;
 }
 
-// A decimal comma ("14,025") becomes a point; anything else stays.
-export const adifFreq = (text) => (/^\d+,\d+$/.test(text) ? text.replace(",", ".") : text);
-
-
 // An "L" (any case) in the QSL-sent column means the card was requested.
 const qslSent = (column) => (column.toUpperCase() === "L" ? "R" : column);
 
@@ -142,20 +142,38 @@ function layoutFields(layout, c) {
             ["QSL_SENT", qslSent(c[17])], ["QSL_RCVD", c[18]], ["COUNTRY", c[20]]];
     }
     return [["QTH", c[10]], ["ADDRESS", trimControl(`${c[12]} ${c[13]}`)], ["NOTES", c[11]],
-        ["QSL_SENT", qslSent(c[14])], ["QSL_RCVD", c[15]], ["CQZ", c[16]], ["Country", c[17]], ["PFX", c[18]]];
+        ["QSL_SENT", qslSent(c[14])], ["QSL_RCVD", c[15]], ["CQZ", adifCqZone(c[16])], ["Country", c[17]],
+        ["PFX", c[18]]];
 }
 
 const US_ENTITIES = new Set(["6", "110", "291"]);
 
+// The station call sign and the DXCC number do not come from the source;
+// every other value is written with its control bytes as blanks.
+const FROM_PROGRAM = new Set(["station_callsign", "DXCC"]);
+export const withBlankedControlBytes = (fields) =>
+    fields.map(([tag, value]) => [tag, FROM_PROGRAM.has(tag) ? value : blankControlBytes(value)]);
+
+// The problem line of a record whose call resolved, if any: a call with
+// characters that no call sign has. An unresolved call has its own line.
+export function callProblem(call, dxcc) {
+    if (dxcc === null) return { call };
+    return hasOnlyCallCharacters(call) ? undefined : { line: CALL_CHARACTERS_PROBLEM + call };
+}
+
 // Returns { records, problems }: records are arrays of [tag, value] in the
-// order in which they must appear; problems are the KSTR.ERR lines that are
-// known exactly (rejected lines) and, for unresolved calls, the call.
+// order in which they must appear, each with the call it carries
+// (sourceCall), the tags written as logged for want of an ADIF form
+// (asLogged) and the logged band, frequency, mode and power (logged);
+// problems are the KSTR.ERR lines that are known exactly (rejected lines,
+// calls with characters no call has) and, for unresolved calls, the call.
 export function expectTextLog(text, { dateOrder, layout, operator, dxccOf, stateOf }) {
     const records = [];
     const problems = [];
     const needed = layout === "other" ? 21 : 19;
     for (const line of readLines(text)) {
-        const c = splitColumns(line);
+        // Every value but the date's loses the bytes 0 to 32 around it.
+        const c = splitColumns(line).map((value, index) => (index === 0 ? value : trimControl(value)));
         const date = c.length > 0 && c[0].length === 8 ? adifDate(c[0], dateOrder) : null;
         if (date === null) {
             problems.push({ line: BAD_RECORD + line });
@@ -166,20 +184,25 @@ export function expectTextLog(text, { dateOrder, layout, operator, dxccOf, state
         }
         // Then the time, then the call; a rejected line is never looked up.
         const time = adifTime(c[1]);
-        if (time === null || trimControl(c[2]) === "") {
+        if (time === null || c[2] === "") {
             problems.push({ line: BAD_RECORD + line });
             continue;
         }
-        const dxcc = dxccOf(c[2]);
-        if (dxcc === null) problems.push({ call: c[2] });
-        const fields = [["station_callsign", operator], ["QSO_DATE", date], ["TIME_ON", time],
-            ["CALL", c[2]], ["DXCC", dxcc ?? ""], ["RST_RCVD", c[3]], ["RST_SENT", c[4]], ["BAND", c[5]],
-            ["FREQ", adifFreq(c[6])], ["MODE", c[7]], ["TX_PWR", c[8]], ["NAME", c[9]], ...layoutFields(layout, c)];
+        const call = callWithDigitZeros(c[2], false);
+        const dxcc = dxccOf(call);
+        const problem = callProblem(call, dxcc);
+        if (problem) problems.push(problem);
+        const radio = radioFields(c[5], c[6], c[7], c[8], false);
+        const fields = withBlankedControlBytes([["station_callsign", operator], ["QSO_DATE", date],
+            ["TIME_ON", time], ["CALL", call], ["DXCC", dxcc ?? ""], ["RST_RCVD", c[3]], ["RST_SENT", c[4]],
+            ...radio.fields, ["NAME", c[9]], ...layoutFields(layout, c)]);
         if (dxcc !== null && US_ENTITIES.has(dxcc)) {
             const state = stateOf(c[17]);
-            if (state !== undefined) fields.push(["State", state]);
+            if (state !== undefined) fields.push(["State", blankControlBytes(state)]);
         }
-        fields.sourceCall = c[2];
+        fields.sourceCall = fields.find(([tag]) => tag === "CALL")[1];
+        fields.asLogged = radio.asLogged;
+        fields.logged = { BAND: c[5], FREQ: c[6], MODE: c[7], TX_PWR: c[8] };
         records.push(fields);
     }
     return { records, problems };

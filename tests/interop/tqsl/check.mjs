@@ -16,6 +16,7 @@ import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
+import { fixedRecordCount } from "../adif/fixed-log.mjs";
 import { readLines } from "../adif/text-log.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -30,8 +31,6 @@ const manifest = JSON.parse(readFileSync(join(here, "../adif/samples.json"), "ut
 
 const CERTIFICATE_STOP = "ok-cert";
 const BAD_RECORD = "Bad input record";
-const FIXED_HEADER_SIZE = 261;
-const FIXED_RECORD_SIZE = 256;
 
 // What each allowed reason's error must speak of, so that a listed line
 // cannot hide another fault under an allowed reason.
@@ -40,6 +39,7 @@ const REASONS = {
     "no-mode": /mode/i,
     "no-band": /band/i,
     "call-pattern": /^Invalid amateur CALL \(/,
+    "mode-without-one-meaning": /^Invalid MODE \(/,
 };
 
 const problems = [];
@@ -95,13 +95,13 @@ function adifCalls(raw) {
 const asLibraryReads = (call) => (call ?? "").split("\0")[0].replace(/^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g, "")
     .replace(/[a-z]/g, (letter) => letter.toUpperCase());
 
+// The records of a source as the ADIF check's readers count them: the
+// lines of a .TXT that hold more than blanks, up to a Ctrl-Z with nothing
+// but blanks and line ends after it; the 256-byte records of a .DAT after
+// its header, a last one that the end of the file cuts short included.
 function sourceRecordCount(name, bytes) {
     if (!/\.dat$/i.test(name)) return readLines(bytes.toString("latin1")).length;
-    const recordBytes = bytes.length - FIXED_HEADER_SIZE;
-    if (recordBytes < 0 || recordBytes % FIXED_RECORD_SIZE !== 0) {
-        throw new Error(`${name} is ${bytes.length} bytes: not a header and whole records`);
-    }
-    return recordBytes / FIXED_RECORD_SIZE;
+    return fixedRecordCount(bytes.length);
 }
 
 function convert(log, charset, sourcePath, outputPath) {
