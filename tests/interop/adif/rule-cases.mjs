@@ -31,6 +31,8 @@ const TEXT_LINES = [
     '07/02/07,1050,OZ\xc3\xb8AB,599,599,2m,144300,FM,"1,5 kW",Soren,Aero,"UTF-8 slashed o",,,N,N,14,,OZ',
     // A call with a dash that resolves to nothing: one problem line only.
     '07/02/07,1100,QZ-9ZZ,599,599,20M,14.030,CW,100,Nobody,Nowhere,"Dash, no entity",,,N,N,5,,QZ',
+    // A three-byte cut of the .DAT's mode field, in lower case, in a .TXT.
+    '07/02/07,1110,G4XYZ,599,599,30M,10.142,dom,25,Peter,Leeds,"Mode cut to dom",,,N,N,14,,G',
     // A line of nothing but control bytes and blanks.
     "\t\0 ",
     // A line that is no contact, then a Ctrl-Z with only blanks after it:

@@ -69,22 +69,23 @@ export function adifBand(logged, mhz) {
 }
 
 // Modes as old logs write them, letter case ignored: the sidebands, own
-// spellings and, in a .DAT, the cuts of its three-byte mode field.
+// spellings and the cuts of the .DAT's three-byte mode field, which a .TXT
+// that holds one gets completed too (none is a mode of its own).
 const MODE_SPELLINGS = {
     USB: ["SSB", "USB"], LSB: ["SSB", "LSB"], BPSK31: ["PSK31"], "CW-R": ["CW"], RTTY45: ["RTTY"],
 };
-const FIXED_RECORD_CUTS = {
+const THREE_BYTE_CUTS = {
     RTY: "RTTY", RTT: "RTTY", SST: "SSTV", HEL: "HELL", AMT: "AMTOR", MFS: "MFSK",
     MT6: "MT63", OLI: "OLIVIA", DOM: "DOMINO", THR: "THRB",
 };
 
 // { mode, submode }: submode is undefined when the record gets none. Any
 // other mode is written in upper case as logged.
-export function adifMode(logged, fixedRecord) {
+export function adifMode(logged) {
     const key = upperAscii(logged);
     const spelling = MODE_SPELLINGS[key];
     if (spelling) return { mode: spelling[0], submode: spelling[1] };
-    if (fixedRecord && key in FIXED_RECORD_CUTS) return { mode: FIXED_RECORD_CUTS[key], submode: undefined };
+    if (key in THREE_BYTE_CUTS) return { mode: THREE_BYTE_CUTS[key], submode: undefined };
     return { mode: key, submode: undefined };
 }
 
@@ -129,7 +130,7 @@ export const CALL_CHARACTERS_PROBLEM = "Call sign with characters no call sign h
 export function radioFields(band, frequency, mode, power, fixedRecord) {
     const freq = adifFrequency(frequency, band);
     const adifBandValue = adifBand(band, freq.value);
-    const modes = adifMode(mode, fixedRecord);
+    const modes = adifMode(mode);
     const watts = adifPower(power);
     const fields = [["BAND", adifBandValue.value], ["FREQ", freq.value], ["MODE", modes.mode]];
     if (modes.submode !== undefined) fields.push(["SUBMODE", modes.submode]);
