@@ -108,6 +108,22 @@ TEST(Run, RunWithoutProblemsShowsNoMessageAndCountsEveryRecord) {
     EXPECT_EQ(output[302].find("<State:"), std::string::npos) << output[302];
 }
 
+// The window resolves each contact as of its date, as the batch command does.
+TEST(Run, EachContactGetsTheEntityOfItsDate) {
+    WindowDriver driver;
+    WriteBytes(driver.LogFile("qso.txt").toStdString(),
+               "02/10/90,2359,Y21ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n"
+               "03/10/90,0000,Y21ABC,599,579,20M,14.025,CW,100,Joe,Q,,,,N,N,5,USA,K\r\n");
+    driver.ChooseEverything(driver.LogFile("qso.txt"), driver.LogFile("qso.adif"), "n0call");
+
+    driver.ClickStart();
+
+    const std::vector<std::string> output = Lines(Bytes(driver.LogFile("qso.adif")));
+    ASSERT_EQ(output.size(), 4u);
+    EXPECT_NE(output[2].find("<DXCC:3>229"), std::string::npos) << output[2];
+    EXPECT_NE(output[3].find("<DXCC:3>230"), std::string::npos) << output[3];
+}
+
 TEST(Run, SecondRunWritesAFreshOutputAndReportsOnlyItsOwnProblems) {
     WindowDriver driver;
     WriteBytes(driver.LogFile("qso.txt").toStdString(), LogOf({"K1ABC", "QQ9ZZ"}));

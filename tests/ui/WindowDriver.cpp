@@ -15,10 +15,16 @@ namespace {
 
 const std::vector<CountryRow> kCountries = {
     {"K", 291, "United States"}, {"DL", 230, "Germany"}, {"KH6", 110, "Hawaii"}};
-const std::vector<AliasRow> kAliases = {{"K", "K"}, {"W", "K"}, {"N", "K"}, {"DL", "DL"}, {"KH6", "KH6"}};
+const std::vector<AliasRow> kAliases = {{"K", "K"},   {"W", "K"},     {"N", "K"},
+                                        {"DL", "DL"}, {"KH6", "KH6"}, {"Y2", "DL"}};
+// Y2 calls were the German Democratic Republic's until 1990-10-03.
+const std::vector<HistoryRow> kHistory = {
+    {"Y2", 229, "GERMAN DEMOCRATIC REPUBLIC", "197309170000", "199010030000"}};
 
 void WriteLookup(LookupDatabase lookup, const std::string& path) {
-    if (lookup == LookupDatabase::Available) WriteLookupDatabase(path, kAliases, kCountries);
+    if (lookup == LookupDatabase::Available) {
+        jet::WriteJet4Database(path, {AliasTable(kAliases), CountryTable(kCountries), HistoryTable(kHistory)});
+    }
     if (lookup == LookupDatabase::AliasEmpty) WriteLookupDatabase(path, {}, kCountries);
 }
 
