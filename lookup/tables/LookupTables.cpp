@@ -103,6 +103,17 @@ QsoMoment MomentCell(const Cell& cell, QsoMoment open, const TableData& table, s
                         std::string(*cell) + ".");
 }
 
+// The value of a DXCC number's digits, when below 10,000.
+std::optional<std::size_t> SmallNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    std::size_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return value;
+}
+
 }  // namespace
 
 void LookupTables::AddHistory(const TableData& table) {
@@ -122,10 +133,15 @@ void LookupTables::AddHistory(const TableData& table) {
                       MomentCell(table.At(row, starts), 0, table, history::kStarts),
                       MomentCell(table.At(row, ends), kToday, table, history::kEnds)};
         if (key->starts_with('@')) {
-            entityHistory_[std::string(key->substr(1))].push_back(std::move(period));
+            // A number beyond the bound names no entity anyone has.
+            const std::optional<std::size_t> index = SmallNumber(key->substr(1));
+            if (!index) continue;
+            if (*index >= entityHistory_.size()) entityHistory_.resize(*index + 1);
+            entityHistory_[*index].push_back(std::move(period));
         } else {
             prefixHistory_[std::string(*key)].push_back(std::move(period));
-            longestHistoryPrefix_ = std::max(longestHistoryPrefix_, key->size());
+            std::uint8_t& longest = longestHistoryPrefix_[static_cast<unsigned char>(UpperAsciiByte(key->front()))];
+            longest = static_cast<std::uint8_t>(std::clamp<std::size_t>(key->size(), longest, 255));
         }
     }
 }
@@ -177,7 +193,9 @@ const Entity* LookupTables::Covering(const std::vector<Period>& periods, QsoMome
 }
 
 const Entity* LookupTables::PastEntityOfPrefix(std::string_view text, QsoMoment when) const {
-    for (std::size_t length = std::min(text.size(), longestHistoryPrefix_); length > 0; --length) {
+    if (text.empty()) return nullptr;
+    const std::size_t longest = longestHistoryPrefix_[static_cast<unsigned char>(UpperAsciiByte(text.front()))];
+    for (std::size_t length = std::min(text.size(), longest); length > 0; --length) {
         const auto found = prefixHistory_.find(text.substr(0, length));
         if (found == prefixHistory_.end()) continue;
         if (const Entity* entity = Covering(found->second, when)) return entity;
@@ -186,8 +204,8 @@ const Entity* LookupTables::PastEntityOfPrefix(std::string_view text, QsoMoment 
 }
 
 const Entity* LookupTables::PastEntityOfEntity(std::string_view number, QsoMoment when) const {
-    const auto found = entityHistory_.find(number);
-    return found == entityHistory_.end() ? nullptr : Covering(found->second, when);
+    const std::optional<std::size_t> index = SmallNumber(number);
+    return index && *index < entityHistory_.size() ? Covering(entityHistory_[*index], when) : nullptr;
 }
 
 }  // namespace kestrane::lookup

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -101,8 +103,13 @@ private:
     // stays short, however long the call.
     std::size_t longestAlias_ = 0;
     PeriodsByKey prefixHistory_;
-    PeriodsByKey entityHistory_;  // by the entity's number, without "@"
-    std::size_t longestHistoryPrefix_ = 0;
+    // The periods of each @number pattern, at the index of its number
+    // (DXCC numbers are small): asked for every contact of the past.
+    std::vector<std::vector<Period>> entityHistory_;
+    // The longest prefix pattern of History by its first byte, letter case
+    // ignored: most calls start with a byte that begins none, and are past
+    // the history without a search.
+    std::array<std::uint8_t, 256> longestHistoryPrefix_{};
     std::size_t aliasRowCount_ = 0;
     std::size_t countryRowCount_ = 0;
 };
