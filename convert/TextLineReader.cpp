@@ -125,7 +125,9 @@ void TextLineReader::GatherLine() {
         if (position_ == length_) continue;
         const char c = buffer_[position_++];
         if (c == kLineFeed) break;
-        if (c == kCtrlZ) pending_.cut = pending_.line.length;
+        // The data ends at the first Ctrl-Z of the line's closing bytes 0-32:
+        // a later one must not keep the blanks between them.
+        if (c == kCtrlZ && pending_.cut == std::string_view::npos) pending_.cut = pending_.line.length;
         // A CR is dropped wherever it stands; it never ends a line.
     }
     pending_.line.text = carry_;

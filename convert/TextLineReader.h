@@ -50,7 +50,7 @@ public:
 
 private:
     // A line as the source holds it, Ctrl-Z bytes dropped; cut is where the
-    // last Ctrl-Z stood when only bytes 0-32 follow it in the line.
+    // first Ctrl-Z stood after which only bytes 0-32 follow in the line.
     struct RawLine {
         SourceLine line;
         bool blank = true;  // no byte above 32

@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"a\x1a", {"a"}},
         LinesCase{"a\x1a  \r\n \x1a\r\n\x1a", {"a"}},
         LinesCase{"a\x1a  \r\nb", {"a  ", "b"}},
+        // Several Ctrl-Z at the end, blanks and NUL bytes between them: the
+        // data ends at the first.
+        LinesCase{"ab\x1a \x1a", {"ab"}},
+        LinesCase{"ac\x1a\0\x1a \x1a\r\n", {"ac"}},
+        LinesCase{"ad\x1a e\x1a ", {"ad e"}},
         LinesCase{"a\nb\x1a" "c\nd\n", {"a", "bc", "d"}},
         LinesCase{"a\r\n\x1a" "b\r\n\x1a", {"a", "b"}},
         LinesCase{"\x1a" "a\n", {"a"}},
