@@ -100,12 +100,13 @@ std::string Shifted(const Decimal& value, int places) {
     // Zeros on both sides, so that the point can move three places either way.
     const std::string digits = "000" + value.whole + value.fraction + "000";
     const std::size_t point = static_cast<std::size_t>(3 + static_cast<long>(value.whole.size()) + places);
-    std::string whole = digits.substr(0, point);
-    std::string fraction = digits.substr(point);
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    if (whole.empty()) whole = "0";
-    return fraction.empty() ? whole : whole + "." + fraction;
+    std::string_view whole = std::string_view(digits).substr(0, point);
+    std::string_view fraction = std::string_view(digits).substr(point);
+    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    std::string text(whole.empty() ? std::string_view("0") : whole);
+    if (!fraction.empty()) text.append(".").append(fraction);
+    return text;
 }
 
 bool Holds(const AdifBandRow& band, const Decimal& mhz) {
