@@ -1,8 +1,8 @@
 #pragma once
 
-// A second, deliberately plain reading of the date, time, frequency and mode
-// rules, written with regular expressions and the standard calendar, that
-// the fuzzers compare with the readers' output.
+// A second, deliberately plain reading of the date and time rules, written
+// with regular expressions and the standard calendar, that the fuzzers
+// compare with the readers' output.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -96,21 +96,37 @@ void CheckRecord(AdifCursor& cursor, std::string_view source, const std::string&
     ExpectField(cursor, "call", ModelText(call));
     ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
     const auto text = [source](const FieldSpan& span) { return ModelFixedText(source.substr(span.first, span.width)); };
-    std::vector<std::pair<std::string, std::string>> expected = {{"RST_RCVD", ModelText(text(kTextFields[0]))},
-                                                                 {"RST_SENT", ModelText(text(kTextFields[1]))}};
-    for (auto& field : ModelRadioFields(text(kTextFields[2]), text(kTextFields[3]), text(kTextFields[4]),
-                                        text(kTextFields[5]))) {
-        expected.push_back(std::move(field));
+    // Each field with the trimmed bytes it comes from: a DEL there is
+    // written as a blank, which may then stand at an end of the field.
+    struct ExpectedField {
+        std::string tag;
+        std::string value;
+        std::string bytes;
+    };
+    std::vector<ExpectedField> expected = {{"RST_RCVD", ModelText(text(kTextFields[0])), text(kTextFields[0])},
+                                           {"RST_SENT", ModelText(text(kTextFields[1])), text(kTextFields[1])}};
+    const std::string band = text(kTextFields[2]);
+    const std::string freq = text(kTextFields[3]);
+    const std::string mode = text(kTextFields[4]);
+    const std::string power = text(kTextFields[5]);
+    for (auto& [tag, value] : ModelRadioFields(band, freq, mode, power)) {
+        const std::string& bytes = tag == "BAND" ? band : tag == "FREQ" ? freq : tag == "TX_PWR" ? power : mode;
+        expected.push_back({tag, std::move(value), bytes});
     }
     for (std::size_t i = 6; i < kTextFields.size(); ++i) {
-        expected.emplace_back(kTextFields[i].tag, ModelText(text(kTextFields[i])));
+        expected.push_back({std::string(kTextFields[i].tag), ModelText(text(kTextFields[i])), text(kTextFields[i])});
     }
-    for (const auto& [tag, value] : expected) {
+    // An end byte of a written field: above blank, or the blank of a DEL
+    // that ends the logged bytes on the same side.
+    const auto cleanEnd = [](char written, bool fromDel) {
+        return static_cast<unsigned char>(written) > 32 || (written == ' ' && fromDel);
+    };
+    for (const ExpectedField& want : expected) {
         const AdifField field = cursor.Next();
-        Require(field.tag == tag, "a record holds another field than expected here");
-        Require(field.value == value, "a field holds another value than its record bytes");
-        Require(field.value.empty() || (static_cast<unsigned char>(field.value.front()) > 32 &&
-                                        static_cast<unsigned char>(field.value.back()) > 32),
+        Require(field.tag == want.tag, "a record holds another field than expected here");
+        Require(field.value == want.value, "a field holds another value than its record bytes");
+        Require(field.value.empty() || (cleanEnd(field.value.front(), want.bytes.starts_with('\x7f')) &&
+                                        cleanEnd(field.value.back(), want.bytes.ends_with('\x7f'))),
                 "a text field keeps a blank or control byte at an end");
         Require(field.value.find('\0') == std::string_view::npos, "a text field holds a NUL byte");
     }

@@ -165,9 +165,7 @@ void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vecto
         expect("NOTES", c[11]);
         expect("QSL_SENT", qslSent(c[14]));
         expect("QSL_RCVD", c[15]);
-        // A zone that is no whole number is written empty.
-        const bool wholeNumber = !c[16].empty() && c[16].find_first_not_of("0123456789") == std::string::npos;
-        expect("CQZ", wholeNumber ? c[16] : "");
+        expect("CQZ", ModelCqZone(c[16]));
         expect("Country", c[17]);
         expect("PFX", c[18]);
     }
