@@ -1,8 +1,5 @@
 #pragma once
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +8,7 @@
 
 #include "Conversion.h"
 #include "ConversionError.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 namespace kestrane::testing {
@@ -30,26 +28,6 @@ public:
     std::vector<std::string> calls;
     std::vector<QsoMoment> moments;  // the moment of each call asked
     int closeCount = 0;
-};
-
-// Limits the size of files this process may write, like a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
 };
 
 class RecordingObserver : public RunObserver {

@@ -77,6 +77,11 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::Pause() {
     if (ended_) return false;
     ::kill(pid_, SIGSTOP);
+    return WaitUntilStopped();
+}
+
+bool ChildProcess::WaitUntilStopped() {
+    if (ended_) return false;
     int status = 0;
     rusage usage{};
     while (::wait4(pid_, &status, WUNTRACED, &usage) < 0) {

@@ -68,6 +68,9 @@ public:
     // Stops the child (SIGSTOP); false when it has already ended, whose end
     // is then kept for Wait.
     bool Pause();
+    // Waits until the child stops, as one that raised SIGSTOP on itself
+    // does; false when it ended instead, whose end is then kept for Wait.
+    bool WaitUntilStopped();
     void Resume();
     // Sends signal to the child, as a user or the system would.
     void Signal(int signal);
