@@ -1,11 +1,5 @@
 #include "Commands.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <climits>
-#include <csignal>
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -21,7 +15,7 @@
 #include "JetWriter.h"
 #include "LookupDatabaseContent.h"
 #include "LookupSchema.h"
-#include "StopSignals.h"
+#include "PartialFileRemoval.h"
 #include "SystemFile.h"
 
 namespace kestrane::cli {
@@ -31,49 +25,6 @@ namespace {
 // The country file holds a few hundred entities in some 100 KB; a bound
 // keeps a device or an endless pipe given by mistake from eating memory.
 constexpr std::size_t kMaxCountryFileBytes = std::size_t{16} << 20;
-
-// The temporary database of the run under way, where a signal handler may
-// reach it: a fixed buffer, filled while the signals are blocked, so that
-// the handler does nothing but unlink() it and end the program. The only
-// state that make-lookup shares process-wide, and only for its handler.
-char partialPath[PATH_MAX] = {};
-volatile std::sig_atomic_t partialArmed = 0;
-
-// Async-signal-safe throughout. SA_RESETHAND has put the default action
-// back, and the signal stays blocked until the handler returns: the raised
-// signal then ends the program as it would have without the handler.
-void RemovePartialAndEnd(int signal) {
-    if (partialArmed != 0) ::unlink(partialPath);
-    ::raise(signal);
-}
-
-// While it lives, SIGHUP, SIGINT and SIGTERM remove the temporary database
-// before they end the program, which a shell then reports as 128 + the
-// signal; without it an interrupted run would leave lookup.mdb.partial-PID-N
-// behind. A signal that the program was started with ignored (nohup, a
-// background job) stays ignored.
-class PartialFileRemoval {
-public:
-    PartialFileRemoval() : handling_(RemovePartialAndEnd, SA_RESETHAND, StopSignalSet()) {}
-    ~PartialFileRemoval() { partialArmed = 0; }
-
-    // Makes the temporary database for target and arms the handler with
-    // its path; no signal can fall between the two.
-    jet::PendingDatabaseFile CreateArmed(const std::string& target) const {
-        const StopSignalsHeld blocked;
-        jet::PendingDatabaseFile file(target);
-        const std::string& path = file.TemporaryPath();
-        // A longer path could not have been created: open() refuses it.
-        if (path.size() < sizeof partialPath) {
-            std::memcpy(partialPath, path.c_str(), path.size() + 1);
-            partialArmed = 1;
-        }
-        return file;
-    }
-
-private:
-    StopSignalHandling handling_;
-};
 
 // kind is what the text is (a prefix, an exact call); outcome, what became
 // of its rows.
@@ -157,7 +108,7 @@ int MakeLookupCommand::Run(std::ostream& err) const {
         // Made before the country file is read: an output that cannot be
         // written fails at once, and a signal while a piped country file
         // trickles in still finds the file to remove.
-        jet::PendingDatabaseFile output = removal.CreateArmed(outputPath_);
+        PendingFile output = removal.CreateArmed(outputPath_);
         const countryfile::LookupDatabaseContent content = ReadContent(countryFile_, err);
         const jet::Table history = history::EntityHistoryTable(history::BuiltInEntityHistory());
         jet::WriteJet4Database(output, {content.aliases, content.countries, content.exactCalls, history});

@@ -1,29 +1,11 @@
 #pragma once
 
-#include <array>
-#include <csignal>
 #include <optional>
 
 #include "StopRequest.h"
+#include "StopSignalHandling.h"
 
 namespace kestrane::cli {
-
-// While it lives, each stop signal (kStopSignals) is handled by handler,
-// installed with flags (SA_...) and with the signals of held held back while
-// it runs, unless the program was started with it ignored (nohup, a
-// background job): that one stays ignored. The destructor restores the
-// earlier handling.
-class StopSignalHandling {
-public:
-    StopSignalHandling(void (*handler)(int), int flags, const sigset_t& held);
-    ~StopSignalHandling();
-    StopSignalHandling(const StopSignalHandling&) = delete;
-    StopSignalHandling& operator=(const StopSignalHandling&) = delete;
-
-private:
-    // What each stop signal did before, where its handler was replaced.
-    std::array<std::optional<struct sigaction>, kStopSignals.size()> earlier_{};
-};
 
 // While it lives, SIGINT, SIGTERM and SIGHUP do not end the program at once
 // but ask the running conversion to stop (StopRequest.h), which then removes

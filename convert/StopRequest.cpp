@@ -24,20 +24,6 @@ bool WaitOnce(int fd, short events) {
 
 }  // namespace
 
-sigset_t StopSignalSet() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (const int signal : kStopSignals) sigaddset(&stops, signal);
-    return stops;
-}
-
-StopSignalsHeld::StopSignalsHeld() {
-    const sigset_t stops = StopSignalSet();
-    ::pthread_sigmask(SIG_BLOCK, &stops, &earlier_);
-}
-
-StopSignalsHeld::~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &earlier_, nullptr); }
-
 void NoteStopRequest(int signal) noexcept { stopSignal = signal; }
 
 void ClearStopRequest() noexcept { stopSignal = 0; }

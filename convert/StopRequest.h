@@ -1,39 +1,18 @@
 #pragma once
 
-#include <signal.h>
-
-#include <array>
 #include <csignal>
 #include <exception>
 
+#include "StopSignalHandling.h"
+
 namespace kestrane {
 
-// A batch run asked to stop by a signal (SIGINT, SIGTERM, SIGHUP). The
-// batch command's handlers only note the signal; the run looks at the note
-// between records and whenever it waits for a pipe (WaitUntilReady), and
-// then ends with RunInterrupted. A program that installs no handler (the window)
-// never sees a note, so its runs are never stopped this way.
-
-// The signals that ask a batch run to stop.
-inline constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
-
-// The stop signals as a set, for a signal mask.
-sigset_t StopSignalSet();
-
-// Holds the stop signals back while it lives; they arrive when it ends.
-class StopSignalsHeld {
-public:
-    StopSignalsHeld();
-    ~StopSignalsHeld();
-    StopSignalsHeld(const StopSignalsHeld&) = delete;
-    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
-
-    // The mask from before, which lets the stop signals in again.
-    const sigset_t& Earlier() const { return earlier_; }
-
-private:
-    sigset_t earlier_{};
-};
+// A batch run asked to stop by a signal (kStopSignals: SIGINT, SIGTERM,
+// SIGHUP). The batch command's handlers only note the signal; the run looks
+// at the note between records and whenever it waits for a pipe
+// (WaitUntilReady), and then ends with RunInterrupted. A program that
+// installs no handler (the window) never sees a note, so its runs are never
+// stopped this way.
 
 // Notes that signal asked the run to stop. Async-signal-safe: this is all
 // a handler does.

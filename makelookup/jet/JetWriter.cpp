@@ -494,7 +494,8 @@ void WriteJet4Database(const std::string& path, const std::vector<Table>& tables
 void WriteJet4Database(PendingDatabaseFile& file, const std::vector<Table>& tables) {
     const std::vector<Page> pages = RenderDatabase(tables);
     static_assert(sizeof(Page) == kPageSize, "pages lie back to back in the vector");
-    file.Replace(std::string_view(reinterpret_cast<const char*>(pages.data()), pages.size() * kPageSize));
+    file.Write(std::string_view(reinterpret_cast<const char*>(pages.data()), pages.size() * kPageSize));
+    file.Replace();
 }
 
 }  // namespace kestrane::jet

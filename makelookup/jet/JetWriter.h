@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "UniqueDescriptor.h"
+#include "PendingFile.h"
 
 namespace kestrane::jet {
 
@@ -41,38 +41,10 @@ struct Table {
     std::vector<Row> rows;
 };
 
-// A database on its way to its path. The pages go to a fresh temporary file
-// beside it first, which then replaces the path, so a failed write never
-// leaves a half-written database where a good one was, and two writers never
-// share a file. A path that names anything but a regular file is refused.
-// Errors are std::runtime_error, whose message names the path.
-class PendingDatabaseFile {
-public:
-    // Refuses the target and makes the temporary file at once, so that a
-    // target that cannot be written fails before any work is done. The file
-    // takes the permissions of the database it will replace, if there is one.
-    explicit PendingDatabaseFile(std::string target);
-    // Movable, so that it can be returned; never copied nor assigned: the
-    // move constructor alone leaves the copy operations and the assignments
-    // deleted.
-    PendingDatabaseFile(PendingDatabaseFile&& other) noexcept;
-    // Removes the temporary file unless it has replaced the target.
-    ~PendingDatabaseFile();
-
-    // Empty once the file has replaced the target (or moved to another
-    // PendingDatabaseFile).
-    const std::string& TemporaryPath() const { return path_; }
-    // Writes the database's bytes, makes them durable and puts the file in
-    // place of the target; once only.
-    void Replace(std::string_view bytes);
-
-private:
-    void Write(std::string_view bytes);
-
-    std::string target_;
-    std::string path_;  // empty when there is no temporary file to remove
-    UniqueDescriptor fd_;
-};
+// A database on its way to its path (PendingFile.h): its pages go to a
+// fresh temporary file beside it first, which then replaces the path, so a
+// failed write never leaves a half-written database where a good one was.
+using PendingDatabaseFile = PendingFile;
 
 // Creates or replaces the file at path. The rows must have one cell per
 // column, of the column's type or NULL. Throws std::runtime_error with a

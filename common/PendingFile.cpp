@@ -1,26 +1,27 @@
-#include "JetWriter.h"
+#include "PendingFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <random>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
-namespace kestrane::jet {
+namespace kestrane {
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what, int error) {
-    throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
+    throw std::system_error(error, std::generic_category(), what + " " + path);
 }
 
 // A file created for this run alone, under a name no one else uses, in the
-// folder of the database it will replace. O_EXCL with O_NOFOLLOW: a file or
-// a link planted under the name is never written through; another name is
+// folder of the file it will replace. O_EXCL with O_NOFOLLOW: a file or a
+// link planted under the name is never written through; another name is
 // tried instead.
 UniqueDescriptor CreateUniqueFile(const std::string& target, std::string& path) {
     std::random_device entropy;
@@ -37,10 +38,10 @@ UniqueDescriptor CreateUniqueFile(const std::string& target, std::string& path) 
 
 // Renaming over a device, a pipe or a folder would replace it (as root even
 // /dev/null); only a regular file, or nothing, may stand at the target. A
-// database that only its owner could read must not come back readable by
+// file that only its owner could read must not come back readable by
 // everyone, nor a shared one private: the permissions are set before any
 // byte of it is written.
-PendingDatabaseFile::PendingDatabaseFile(std::string target) : target_(std::move(target)) {
+PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
     struct stat info {};
     const bool exists = ::stat(target_.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
@@ -54,17 +55,20 @@ PendingDatabaseFile::PendingDatabaseFile(std::string target) : target_(std::move
     }
 }
 
-PendingDatabaseFile::PendingDatabaseFile(PendingDatabaseFile&& other) noexcept
-    : target_(std::move(other.target_)),
-      path_(std::exchange(other.path_, {})),
-      fd_(std::move(other.fd_)) {}
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : target_(std::move(other.target_)), path_(std::exchange(other.path_, {})), fd_(std::move(other.fd_)) {}
 
-PendingDatabaseFile::~PendingDatabaseFile() {
+PendingFile::~PendingFile() {
     fd_.Reset();
     if (!path_.empty()) ::unlink(path_.c_str());
 }
 
-void PendingDatabaseFile::Write(std::string_view bytes) {
+void PendingFile::RequireOpen() const {
+    if (fd_.Get() < 0) throw std::logic_error("the file " + target_ + " is written once only");
+}
+
+void PendingFile::Write(std::string_view bytes) {
+    RequireOpen();
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
@@ -73,13 +77,30 @@ void PendingDatabaseFile::Write(std::string_view bytes) {
     }
 }
 
-void PendingDatabaseFile::Replace(std::string_view bytes) {
-    if (fd_.Get() < 0) throw std::logic_error("the database file " + target_ + " is written once only");
-    Write(bytes);
+// A rename that comes before the bytes reach the disk can leave an empty or
+// half file under the name after a crash.
+void PendingFile::MakeDurable() {
+    RequireOpen();
     if (::fsync(fd_.Get()) != 0) Fail(target_, "cannot write", errno);
     if (::close(fd_.Release()) != 0) Fail(target_, "cannot write", errno);
+}
+
+void PendingFile::Replace() {
+    MakeDurable();
     if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot replace", errno);
     path_.clear();  // nothing left to remove
 }
 
-}  // namespace kestrane::jet
+bool PendingFile::PlaceUnlessPresent() {
+    MakeDurable();
+    int error = ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    // A file system that cannot promise it gets a plain rename: at worst one
+    // whole copy replaces another that came in the same instant.
+    if (error == EINVAL) error = ::rename(path_.c_str(), target_.c_str()) == 0 ? 0 : errno;
+    if (error == EEXIST) return false;  // the destructor removes this file
+    if (error != 0) Fail(target_, "cannot create", error);
+    path_.clear();
+    return true;
+}
+
+}  // namespace kestrane
