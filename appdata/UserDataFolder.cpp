@@ -9,6 +9,7 @@
 
 #include "DataFolderFiles.h"
 #include "RunningProgram.h"
+#include "WholeFileCopy.h"
 
 namespace kestrane {
 namespace {
@@ -42,11 +43,7 @@ void PrepareUserDataFolder(const std::string& folder, const std::string& sharedF
         const fs::path target = fs::path(folder) / name;
         const fs::path source = fs::path(sharedFolder) / name;
         if (fs::exists(target, error) || !fs::exists(source, error)) continue;
-        fs::copy_file(source, target, fs::copy_options::skip_existing, error);
-        if (error) {
-            throw std::runtime_error("Cannot copy \"" + source.string() + "\" to \"" + target.string() +
-                                     "\": " + error.message());
-        }
+        CopyWholeUnlessPresent(source.string(), target.string());
     }
 }
 

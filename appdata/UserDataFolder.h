@@ -16,8 +16,10 @@ namespace kestrane {
 std::string UserDataFolderPath(const char* xdgDataHome, const char* home);
 
 // Creates folder if needed and copies each data file that is missing there
-// from sharedFolder (none when sharedFolder is empty). Throws std::runtime_error with a readable message when
-// the folder cannot be created or a file cannot be copied.
+// from sharedFolder (none when sharedFolder is empty), each whole or not at
+// all (CopyWholeUnlessPresent): a later run that finds a file there may
+// trust it. Throws std::runtime_error with a readable message, that names
+// the reason, when the folder cannot be created or a file cannot be copied.
 void PrepareUserDataFolder(const std::string& folder, const std::string& sharedFolder);
 
 // The per-user data folder of whoever runs this program, named from the

@@ -97,10 +97,10 @@ bool PendingFile::PlaceUnlessPresent() {
     // A file system that cannot promise it gets a plain rename: at worst one
     // whole copy replaces another that came in the same instant.
     if (error == EINVAL) error = ::rename(path_.c_str(), target_.c_str()) == 0 ? 0 : errno;
-    if (error == EEXIST) return false;  // the destructor removes this file
-    if (error != 0) Fail(target_, "cannot create", error);
-    path_.clear();
-    return true;
+    if (error != 0 && error != EEXIST) Fail(target_, "cannot create", error);
+    if (error == EEXIST) ::unlink(path_.c_str());
+    path_.clear();  // placed or removed: nothing left to remove
+    return error == 0;
 }
 
 }  // namespace kestrane

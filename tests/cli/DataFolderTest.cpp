@@ -4,13 +4,19 @@
 // programs) exactly as the window does. Each run gets an environment of its
 // own, so that no test touches the real home folder.
 
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "FileFault.h"
 #include "LookupFixture.h"
 #include "SampleContacts.h"
 #include "TempDir.h"
@@ -25,6 +31,7 @@ using testing::ChildProcess;
 using testing::ChildrenMeetPermissions;
 using testing::ChildStreams;
 using testing::FileExists;
+using testing::FileFault;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -55,10 +62,20 @@ protected:
 
     // The command line that runs the batch command in cwd with exactly env.
     std::vector<std::string> InEnvironment(const Environment& env, const std::vector<std::string>& arguments) const {
-        std::vector<std::string> argv = {"env", "-C", Place("cwd"), "-u", "HOME", "-u", "XDG_DATA_HOME"};
+        return InEnvironment(env, CliCommand(arguments), {});
+    }
+
+    // The command line that runs command in cwd with exactly env and the
+    // settings of a fault. A stop signal that the tests themselves ignore
+    // (SIGINT in a background job) would stay ignored in the run: the run
+    // gets them as the system's defaults.
+    std::vector<std::string> InEnvironment(const Environment& env, const std::vector<std::string>& command,
+                                           const std::vector<std::string>& settings) const {
+        std::vector<std::string> argv = {"env", "--default-signal=HUP,INT,TERM", "-C", Place("cwd"), "-u", "HOME",
+                                         "-u", "XDG_DATA_HOME"};
         if (env.home) argv.push_back("HOME=" + Place(env.home));
         if (env.xdgDataHome) argv.push_back("XDG_DATA_HOME=" + Resolved(env.xdgDataHome));
-        const std::vector<std::string> command = CliCommand(arguments);
+        argv.insert(argv.end(), settings.begin(), settings.end());
         argv.insert(argv.end(), command.begin(), command.end());
         return argv;
     }
@@ -231,6 +248,99 @@ TEST_F(DataFolderTest, AReadOnlyHomeFailsWithExitOneNamingTheFolder) {
     EXPECT_TRUE(end.exited && end.code == 1) << end.code;
     EXPECT_NE(ReadBytes(errFile).find(Place("home/.local/share/kestrane2adif")), std::string::npos)
         << ReadBytes(errFile);
+}
+
+// What a folder holds, by name; nothing when it is not there.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::string kInstalledLookup = kInstalledData + "/lookup.mdb";
+const std::vector<std::string> kLookupW1aw = {KESTRANE_CLI_PATH, "lookup", "W1AW"};
+
+struct CopyFaultCase {
+    const char* name;
+    // The fault, given the size of the installed lookup.mdb and the
+    // per-user folder.
+    std::function<FileFault(std::uintmax_t size, const std::string& folder)> fault;
+    // The signal that ends the run, or 0: it exits 1 and names the reason.
+    int signal;
+    const char* reason;
+};
+
+void PrintTo(const CopyFaultCase& c, std::ostream* out) { *out << c.name; }
+
+FileFault StopSignalHalfway(std::uintmax_t size, int signal) {
+    return testing::SignalAfterReading(kInstalledLookup, static_cast<off_t>(size / 2), signal);
+}
+
+// Every later run trusts a lookup.mdb that is there; a first run that
+// stops halfway through the copy must leave none.
+const CopyFaultCase kCopyFaults[] = {
+    {"DiskFull", [](std::uintmax_t size, const std::string& folder) {
+         return testing::DiskFullAfter(folder, static_cast<off_t>(size * 2 / 3)); }, 0, "No space left on device"},
+    {"Hangup", [](std::uintmax_t size, const std::string&) { return StopSignalHalfway(size, SIGHUP); }, SIGHUP, ""},
+    {"Interrupt", [](std::uintmax_t size, const std::string&) { return StopSignalHalfway(size, SIGINT); }, SIGINT, ""},
+    {"Terminate", [](std::uintmax_t size, const std::string&) { return StopSignalHalfway(size, SIGTERM); }, SIGTERM,
+     ""},
+};
+
+class FirstRunCopyFault : public DataFolderTest, public ::testing::WithParamInterface<CopyFaultCase> {};
+
+TEST_P(FirstRunCopyFault, LeavesNoFileBehindAndTheNextRunCopiesItWhole) {
+    const CopyFaultCase& c = GetParam();
+    const std::string folder = Place("home/.local/share/kestrane2adif");
+    const std::string errFile = Place("stderr.txt");
+    const FileFault fault = c.fault(fs::file_size(kInstalledLookup), folder);
+    ChildProcess first(InEnvironment({"home", nullptr}, kLookupW1aw, fault.environment),
+                       ChildStreams{.stderrPath = errFile}, testing::kNoLimits);
+    const ChildExit end = first.Wait();
+
+    const std::string err = ReadBytes(errFile);
+    if (c.signal != 0) {
+        EXPECT_FALSE(end.exited) << "exit code " << end.code << ": " << err;
+        EXPECT_EQ(end.code, c.signal);
+    } else {
+        EXPECT_TRUE(end.exited && end.code == 1) << end.code;
+        EXPECT_NE(err.find(folder + "/lookup.mdb\": " + c.reason), std::string::npos) << err;
+    }
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{}) << "a file of the copy was left behind";
+
+    const CommandResult next = Run({"home", nullptr}, {"lookup", "W1AW"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.out.rfind("W1AW\t291\t", 0), 0u) << next.out;
+    EXPECT_TRUE(ReadBytes(folder + "/lookup.mdb") == ReadBytes(kInstalledLookup));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstRunCopyFault, ::testing::ValuesIn(kCopyFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A second first run while the first is still copying: it never finds half
+// a lookup.mdb, and both answer. The first stops itself halfway through
+// the copy until the second has run.
+TEST_F(DataFolderTest, ASecondFirstRunDuringTheCopyNeverOpensAHalfFile) {
+    const std::string folder = Place("home/.local/share/kestrane2adif");
+    const FileFault halfway = StopSignalHalfway(fs::file_size(kInstalledLookup), SIGSTOP);
+    const ChildStreams streams{.stdoutPath = Place("first.out"), .stderrPath = Place("first.err")};
+    ChildProcess first(InEnvironment({"home", nullptr}, kLookupW1aw, halfway.environment), streams,
+                       testing::kNoLimits);
+    ASSERT_TRUE(first.WaitUntilStopped()) << "the first run ended before its copy was half done: "
+                                          << ReadBytes(streams.stderrPath);
+
+    const CommandResult second = Run({"home", nullptr}, {"lookup", "W1AW"});
+    first.Resume();
+    const ChildExit end = first.Wait();
+
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out.rfind("W1AW\t291\t", 0), 0u) << second.out;
+    EXPECT_TRUE(end.exited && end.code == 0) << end.code << ": " << ReadBytes(streams.stderrPath);
+    EXPECT_EQ(ReadBytes(streams.stdoutPath).rfind("W1AW\t291\t", 0), 0u) << ReadBytes(streams.stdoutPath);
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"States.txt", "lookup.mdb"}));
+    EXPECT_TRUE(ReadBytes(folder + "/lookup.mdb") == ReadBytes(kInstalledLookup));
 }
 
 }  // namespace
