@@ -160,7 +160,13 @@ std::size_t SystemFile::Read(char* buffer, std::size_t size) {
         if (mayBlock_) WaitUntilReady(fd_.Get(), POLLIN);
         const ssize_t got = ::read(fd_.Get(), buffer, size);
         if (got >= 0) return static_cast<std::size_t>(got);
-        if (!RetryAfter(errno, POLLIN)) FailWithError("Cannot read file", path_, errno);
+        const int error = errno;
+        if (RetryAfter(error, POLLIN)) continue;
+        // A read of a regular file can fail as a whole for a bad spot
+        // anywhere in it: smaller reads then hand over the bytes before the
+        // spot, and only a read of the spot itself reports the error.
+        if (mayBlock_ || size == 1) FailWithError("Cannot read file", path_, error);
+        size /= 2;
     }
 }
 

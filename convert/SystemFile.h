@@ -40,7 +40,9 @@ public:
 
     // Reads up to size bytes in one request, so that a pipe hands over what
     // has arrived before the reader waits for more: fewer bytes than asked
-    // for do not mean the end of the file, which only 0 does.
+    // for do not mean the end of the file, which only 0 does. A regular
+    // file that cannot be read at some byte gives every byte before it
+    // first; the read that reaches that byte raises the error.
     std::size_t Read(char* buffer, std::size_t size);
     // Writes all bytes, normally in one request; a short or failed write
     // raises an error, so a lost record never goes unnoticed.

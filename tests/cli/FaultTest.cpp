@@ -19,11 +19,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "FileFault.h"
 #include "LookupFixture.h"
 #include "TempDir.h"
 
@@ -44,26 +46,35 @@ using testing::WriteBytes;
 
 const std::vector<std::string> kCalls = {"W1AW", "DL1ABC", "G4ABC/P", "JA1ABC", "DL/K1ABC"};
 
-// One line per contact; the third contact's call resolves to nothing, so
-// every run writes KSTR.ERR early.
-std::string TextLog(int contacts) {
+// The call of contact i: the third one's, and with problemEvery that of
+// every problemEvery-th, resolves to nothing, so every run writes KSTR.ERR
+// early (and on and on).
+std::string CallOf(int i, int problemEvery) {
+    const bool problem = i == 2 || (problemEvery > 0 && i % problemEvery == 0);
+    return problem ? "QZ9ZZ" : kCalls[static_cast<std::size_t>(i) % kCalls.size()];
+}
+
+// One line per contact.
+std::string TextLog(int contacts, int problemEvery = 0) {
     std::string log;
     for (int i = 0; i < contacts; ++i) {
-        const std::string call = i == 2 ? "QZ9ZZ" : kCalls[static_cast<std::size_t>(i) % kCalls.size()];
+        const std::string call = CallOf(i, problemEvery);
         log += "06/15/07," + std::to_string(1000 + i % 1000) + "," + call +
                ",599,579,20M,14.025,CW,100,Joe,Town,\"Via bureau\",,,N,N,5,Texas,K\r\n";
     }
     return log;
 }
 
-std::string FixedLog(int contacts) {
+std::string FixedLog(int contacts, int problemEvery = 0) {
     std::string log(261, '\0');
     for (int i = 0; i < contacts; ++i) {
         std::string record(256, ' ');
-        const std::string call = i == 2 ? "QZ9ZZ" : kCalls[static_cast<std::size_t>(i) % kCalls.size()];
+        const std::string call = CallOf(i, problemEvery);
         record.replace(0, 11, "070615 1432");
         record.replace(12, call.size(), call);
-        record.replace(24, 27, "599 579 20M 14.025 CW  100");
+        // In place: every record keeps its 256 bytes.
+        const std::string_view radio = "599 579 20M 14.025 CW  100";
+        record.replace(24, radio.size(), radio);
         log += record;
     }
     return log;
@@ -317,6 +328,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, SourceDeletedDuringRun,
                              DeletedSourceCase{"TextLog", "qso.txt", [] { return TextLog(kLargeContacts); }},
                              DeletedSourceCase{"FixedLog", "qso.dat", [] { return FixedLog(kLargeContacts); }}),
                          [](const auto& info) { return info.param.name; });
+
+// The bytes of a log up to the end of its last whole record before byte at.
+using WholeRecordsBefore = std::size_t (*)(const std::string& log, off_t at);
+
+std::size_t WholeLinesBefore(const std::string& log, off_t at) {
+    return log.rfind('\n', static_cast<std::size_t>(at) - 1) + 1;
+}
+
+std::size_t WholeFixedRecordsBefore(const std::string&, off_t at) {
+    return 261 + (static_cast<std::size_t>(at) - 261) / 256 * 256;
+}
+
+struct ReadFailureCase {
+    std::string name;
+    std::string file;
+    std::function<std::string()> bytes;
+    off_t at;  // the byte that cannot be read
+    WholeRecordsBefore wholeRecords;
+};
+
+void PrintTo(const ReadFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadFailsMidBlock : public FaultTest, public ::testing::WithParamInterface<ReadFailureCase> {};
+
+// A read that fails inside one of the reader's 64 KiB blocks: every whole
+// record before the failure is converted, in order, with its problem lines,
+// just as a run over those records alone converts them; then the run stops
+// with exit 1 and the reason.
+TEST_P(ReadFailsMidBlock, ConvertsTheRecordsBeforeItAndStopsWithTheError) {
+    const ReadFailureCase& c = GetParam();
+    const std::string bytes = c.bytes();
+    WriteSource(c.file, bytes.substr(0, c.wholeRecords(bytes, c.at)));
+    RunReference();
+    WriteSource(c.file, bytes);
+
+    const std::string errFile = dir.File("stderr.txt");
+    ChildProcess child(testing::WithFileFault(testing::ReadErrorAt(source, c.at), ConvertArgs(dir.File("data"), Output())),
+                       ChildStreams{.stderrPath = errFile}, Limits());
+    const ChildExit end = child.Wait();
+
+    const std::string err = ReadBytes(errFile);
+    EXPECT_TRUE(end.exited && end.code == 1) << end.code << ": " << err;
+    EXPECT_NE(err.find("Cannot read file \"" + source + "\": Input/output error"), std::string::npos) << err;
+    EXPECT_TRUE(ReadBytes(Output()) == referenceOutput) << "not every whole record before the failure was written";
+    const std::string problems = testing::FileExists(Data("KSTR.ERR")) ? ReadBytes(Data("KSTR.ERR")) : "no KSTR.ERR";
+    EXPECT_TRUE(problems == referenceProblems) << "the problem lines before the failure are not all there";
+    EXPECT_TRUE(ReadBytes(source) == bytes);
+}
+
+// The first block, and one further on; a problem every 37 records, before
+// the failure and after it.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFailsMidBlock,
+    ::testing::Values(
+        ReadFailureCase{"TextLogFirstBlock", "qso.txt", [] { return TextLog(4000, 37); }, 65535, WholeLinesBefore},
+        ReadFailureCase{"TextLogLaterBlock", "qso.txt", [] { return TextLog(4000, 37); }, 200001, WholeLinesBefore},
+        ReadFailureCase{"FixedLogFirstBlock", "qso.dat", [] { return FixedLog(2000, 37); }, 65535,
+                        WholeFixedRecordsBefore},
+        ReadFailureCase{"FixedLogLaterBlock", "qso.dat", [] { return FixedLog(2000, 37); }, 200001,
+                        WholeFixedRecordsBefore}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kestrane::cli
