@@ -1,10 +1,12 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "RunChoices.h"
+#include "SystemFile.h"
 
 namespace CLI {
 class App;
@@ -35,7 +37,7 @@ public:
     int Run(std::ostream& err, bool errIsTerminal, bool outputClosed) const;
 
 private:
-    int CompleteChoices(RunChoices& choices, std::ostream& err) const;
+    int CompleteChoices(RunChoices& choices, std::optional<SystemFile>& surveyedLog, std::ostream& err) const;
 
     CLI::App* subcommand_;
     std::string operatorCall_;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -20,6 +21,7 @@
 #include "OwnFiles.h"
 #include "StopRequest.h"
 #include "StopSignals.h"
+#include "SystemFile.h"
 #include "TerminalObserver.h"
 
 namespace kestrane::cli {
@@ -50,17 +52,24 @@ int RefuseAutoOrder(std::ostream& err, const std::string& reason) {
 
 // "--date-order auto": the order under which the most lines of the .TXT log
 // at sourcePath give a real calendar date goes into choices.dateOrder and
-// is said on err; returns kExitOk then. A tie at the top, a log without a
-// single date and a source that cannot be read twice (a pipe) are refused
-// with kExitUsage, a source that cannot be read with kExitError, the reason
-// on err.
-int ChooseDateOrderFromLog(const std::string& sourcePath, RunChoices& choices, std::ostream& err) {
-    if (ReadsOnlyOnce(sourcePath)) {
-        return RefuseAutoOrder(err, "--date-order auto reads the log twice, and " + sourcePath +
-                                        " is a pipe or a device, which can be read only once");
+// is said on err; the log, opened once, goes into surveyed, back at its
+// start, for the run to convert the very file it surveyed. Returns kExitOk
+// then. A tie at the top, a log without a single date and a source that
+// cannot be read twice (a pipe) are refused with kExitUsage, a source that
+// cannot be read with kExitError, the reason on err.
+int ChooseDateOrderFromLog(const std::string& sourcePath, RunChoices& choices, std::optional<SystemFile>& surveyed,
+                           std::ostream& err) {
+    if (const std::optional<std::string_view> kind = ReadsOnlyOnce(sourcePath)) {
+        return RefuseAutoOrder(err, "--date-order auto reads the log twice, and " + sourcePath + " is " +
+                                        std::string(*kind) + ", which can be read only once");
     }
     DateOrderSurvey survey;
-    if (!RanOrReported([&] { survey = SurveyDateOrders(sourcePath); }, "convert", err)) return kExitError;
+    const auto surveyLog = [&] {
+        // A pipe that took the path since is refused without waiting.
+        surveyed = SystemFile::OpenRegularForReading(sourcePath, SystemFile::ReadLock::None);
+        survey = SurveyDateOrders(*surveyed);
+    };
+    if (!RanOrReported(surveyLog, "convert", err)) return kExitError;
     if (survey.bestDatedLines == 0) {
         return RefuseAutoOrder(err, "no line of " + sourcePath + " has a date in any order");
     }
@@ -90,10 +99,11 @@ void LoadStates(ConverterCore& core, std::ostream& err) {
 }
 
 // Runs the conversion with the stop signals caught, and reports how it ended.
-int Convert(ConverterCore& core, const RunChoices& choices, TerminalObserver& observer, std::ostream& err) {
+int Convert(ConverterCore& core, const RunChoices& choices, std::optional<SystemFile> surveyedLog,
+            TerminalObserver& observer, std::ostream& err) {
     const StopSignalHandlers stopSignals;
     try {
-        const RunSummary summary = core.Run(choices);
+        const RunSummary summary = core.Run(choices, std::move(surveyedLog));
         observer.EndProgress();
         err << summary.recordsWritten << " QSO's written.\n";
         if (summary.problems > 0) {
@@ -142,7 +152,8 @@ bool ConvertCommand::Chosen() const { return subcommand_->parsed(); }
 int ConvertCommand::Run(std::ostream& err, bool errIsTerminal, bool outputClosed) const {
     RunChoices choices{source_, output_, operatorCall_, std::nullopt, Layout::None};
     choices.outputToStandardOutput = output_ == "-";
-    if (const int usage = CompleteChoices(choices, err); usage != kExitOk) return usage;
+    std::optional<SystemFile> surveyedLog;
+    if (const int usage = CompleteChoices(choices, surveyedLog, err); usage != kExitOk) return usage;
     if (choices.outputToStandardOutput && !StandardOutputOpen(outputClosed, "convert", err)) return kExitError;
     const std::optional<std::string> dataFolder = DataFolderForRun(dataDir_, "convert", err);
     if (!dataFolder) return kExitError;
@@ -159,12 +170,14 @@ int ConvertCommand::Run(std::ostream& err, bool errIsTerminal, bool outputClosed
     ConverterCore core(dataDir, observer, WriteMode::Buffered);
     if (!LookupOpened(core, err, true)) return kExitError;
     LoadStates(core, err);
-    return Convert(core, choices, observer, err);
+    return Convert(core, choices, std::move(surveyedLog), observer, err);
 }
 
-// The kind of the source and, for a .TXT log, the date order and layout; an
-// exit code other than kExitOk when the command line does not say enough.
-int ConvertCommand::CompleteChoices(RunChoices& choices, std::ostream& err) const {
+// The kind of the source and, for a .TXT log, the date order and layout
+// (with the log it surveyed for "auto"); an exit code other than kExitOk
+// when the command line does not say enough.
+int ConvertCommand::CompleteChoices(RunChoices& choices, std::optional<SystemFile>& surveyedLog,
+                                    std::ostream& err) const {
     const SourceKind kind = choices.sourceKind = ClassifySource(source_);
     if (kind == SourceKind::None) {
         err << "convert: " << source_ << ": the source must be a .DAT or a .TXT log\n";
@@ -180,7 +193,7 @@ int ConvertCommand::CompleteChoices(RunChoices& choices, std::ostream& err) cons
     }
     choices.layout = kLayouts.at(layout_);
     choices.dateOrder = kDateOrders.at(dateOrder_);
-    if (!choices.dateOrder) return ChooseDateOrderFromLog(source_, choices, err);
+    if (!choices.dateOrder) return ChooseDateOrderFromLog(source_, choices, surveyedLog, err);
     return kExitOk;
 }
 

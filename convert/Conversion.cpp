@@ -18,7 +18,7 @@ Conversion::Conversion(std::string startDir, CountryResolver& resolver, RunObser
       writeMode_(writeMode),
       problems_(startDir_, writeMode) {}
 
-RunSummary Conversion::Start(const RunChoices& choices) {
+RunSummary Conversion::Start(const RunChoices& choices, std::optional<SystemFile> surveyedLog) {
     const SourceKind kind = choices.sourceKind;
     if (kind == SourceKind::None) return {};
 
@@ -29,7 +29,7 @@ RunSummary Conversion::Start(const RunChoices& choices) {
         if (kind == SourceKind::FixedRecord) {
             ConvertFixedLog(writer, resolver_);
         } else {
-            ConvertTextLog(writer, resolver_, loadedStates);
+            ConvertTextLog(writer, resolver_, loadedStates, std::move(surveyedLog));
         }
         const std::int32_t problems = FinishRun(writer);
         return {kind, writer.RecordsWritten(), problems};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "CountryResolver.h"
@@ -11,6 +12,7 @@
 #include "RunWriter.h"
 #include "SourceKind.h"
 #include "StateTable.h"
+#include "SystemFile.h"
 
 namespace kestrane {
 
@@ -36,7 +38,10 @@ public:
     // that nothing was done. An error stops the run, releases everything the
     // run held and leaves what was written so far; a stop request
     // (RunInterrupted) does the same but removes the output file it made.
-    RunSummary Start(const RunChoices& choices);
+    // surveyedLog is a .TXT log opened already, at its start, whose dates
+    // chose choices.dateOrder: the run converts that very file, not
+    // whatever its path names by now.
+    RunSummary Start(const RunChoices& choices, std::optional<SystemFile> surveyedLog = std::nullopt);
 
     const ProblemLog& Problems() const { return problems_; }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include "CountryResolver.h"
 #include "RunWriter.h"
 #include "StateTable.h"
+#include "SystemFile.h"
 
 namespace kestrane {
 
@@ -11,8 +14,11 @@ namespace kestrane {
 // it counts as loaded, else nullptr. A line that cannot be read (too long,
 // too few columns, a date that is no calendar date, a time that is no time
 // of day, an empty call) becomes the problem line "Bad input record : " +
-// the line, and the run goes on.
-void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTable* states);
+// the line, and the run goes on. opened is the log opened already (the
+// batch command surveyed it), read from its start; without it the reader
+// opens the writer's source path.
+void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTable* states,
+                    std::optional<SystemFile> opened);
 
 // Converts a fixed-record .DAT log: a 261-byte file header, then 256-byte
 // records back to back. A record whose date is no calendar date, whose time

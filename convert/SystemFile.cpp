@@ -170,6 +170,10 @@ std::size_t SystemFile::Read(char* buffer, std::size_t size) {
     }
 }
 
+void SystemFile::Rewind() {
+    if (::lseek(fd_.Get(), 0, SEEK_SET) != 0) FailWithError("Cannot read file", path_, errno);
+}
+
 void SystemFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         if (mayBlock_) WaitUntilReady(fd_.Get(), POLLOUT);

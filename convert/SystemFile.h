@@ -44,6 +44,9 @@ public:
     // file that cannot be read at some byte gives every byte before it
     // first; the read that reaches that byte raises the error.
     std::size_t Read(char* buffer, std::size_t size);
+    // Goes back to the start of a regular file, for a second reading of the
+    // very bytes read before.
+    void Rewind();
     // Writes all bytes, normally in one request; a short or failed write
     // raises an error, so a lost record never goes unnoticed.
     void Write(std::string_view bytes);

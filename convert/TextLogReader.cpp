@@ -149,14 +149,16 @@ void WriteContact(RunWriter& writer, CountryResolver& resolver, const StateTable
 
 }  // namespace
 
-void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTable* states) {
+void ConvertTextLog(RunWriter& writer, CountryResolver& resolver, const StateTable* states,
+                    std::optional<SystemFile> opened) {
     const RunChoices& choices = writer.Choices();
     if (!choices.dateOrder) {
         throw ConversionError("Choose the date order of the .TXT log before converting it");
     }
     // The source opens before the old output goes, so a missing source
     // leaves the previous output in place.
-    SystemFile source = SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::None);
+    SystemFile source =
+        opened ? std::move(*opened) : SystemFile::OpenForReading(choices.sourcePath, SystemFile::ReadLock::None);
     writer.StartOutput("2.0");
 
     TextLineReader lines(source);

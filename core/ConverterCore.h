@@ -1,13 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Conversion.h"
 #include "DxccResolver.h"
 #include "LookupConnection.h"
 #include "OutputFile.h"
 #include "StateTable.h"
+#include "SystemFile.h"
 
 namespace kestrane {
 
@@ -32,7 +35,9 @@ public:
     void LoadStates() { states_.Load(startDir_); }
 
     // One conversion run (Conversion::Start).
-    RunSummary Run(const RunChoices& choices) { return conversion_.Start(choices); }
+    RunSummary Run(const RunChoices& choices, std::optional<SystemFile> surveyedLog = std::nullopt) {
+        return conversion_.Start(choices, std::move(surveyedLog));
+    }
 
     // Resolves one call as a run does for a contact at when, and names the
     // entity it found; the answer is valid until the lookup is opened again

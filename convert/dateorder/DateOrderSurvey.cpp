@@ -6,7 +6,6 @@
 
 #include "ColumnList.h"
 #include "QsoDate.h"
-#include "SystemFile.h"
 #include "TextLineReader.h"
 
 namespace kestrane {
@@ -32,15 +31,18 @@ void FindBest(DateOrderSurvey& survey) {
 
 }  // namespace
 
-bool ReadsOnlyOnce(const std::string& path) {
+std::optional<std::string_view> ReadsOnlyOnce(const std::string& path) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    return !error && (std::filesystem::is_fifo(status) || std::filesystem::is_socket(status) ||
-                      std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status));
+    const fs::file_status status = fs::status(path, error);
+    if (error) return std::nullopt;
+    if (fs::is_fifo(status)) return "a pipe";
+    if (fs::is_socket(status)) return "a socket";
+    if (fs::is_character_file(status) || fs::is_block_file(status)) return "a device";
+    return std::nullopt;
 }
 
-DateOrderSurvey SurveyDateOrders(const std::string& path) {
-    SystemFile source = SystemFile::OpenRegularForReading(path, SystemFile::ReadLock::None);
+DateOrderSurvey SurveyDateOrders(SystemFile& source) {
     TextLineReader lines(source);
     ColumnList columns;
     DateOrderSurvey survey;
@@ -53,6 +55,7 @@ DateOrderSurvey SurveyDateOrders(const std::string& path) {
         if (columns.size() > 0) CountDates(columns[0], survey);
     }
     FindBest(survey);
+    source.Rewind();
     return survey;
 }
 

@@ -1,14 +1,19 @@
 // "--date-order auto" run end to end: the log's own dates choose the order,
 // and a log that cannot settle it is refused before anything is written.
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "FileFault.h"
 #include "LookupFixture.h"
 #include "TempDir.h"
 
@@ -118,16 +123,75 @@ TEST_P(RefusedOrder, ExitsTwoBeforeWriting) {
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedOrder, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A pipe would be emptied by the survey: it is refused at once, without
-// waiting for a writer that never comes.
-TEST_F(DateOrderAutoTest, APipeIsRefused) {
-    const std::string pipe = dir.File("qso.txt");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const CommandResult result = Convert(pipe);
+struct ReadOnceCase {
+    const char* name;
+    // Makes what stands at the path.
+    void (*make)(const std::string& path);
+    const char* what;
+};
+
+void PrintTo(const ReadOnceCase& c, std::ostream* out) { *out << c.name; }
+
+void MakePipe(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }
+
+// A socket's file stays in its folder when the socket is closed.
+void MakeSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(fd);
+    ASSERT_EQ(bound, 0);
+}
+
+void MakeDevice(const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }
+
+class ReadOnlyOnce : public DateOrderAutoTest, public ::testing::WithParamInterface<ReadOnceCase> {};
+
+// The survey would empty a pipe; it is refused at once, without waiting for
+// a writer that never comes, and so is whatever else can be read only once,
+// each called what it is.
+TEST_P(ReadOnlyOnce, IsRefusedAndCalledWhatItIs) {
+    const std::string source = dir.File("qso.txt");
+    GetParam().make(source);
+    const CommandResult result = Convert(source);
     EXPECT_EQ(result.exitCode, 2) << result.err;
-    EXPECT_EQ(result.err, "convert: --date-order auto reads the log twice, and " + pipe +
-                              " is a pipe or a device, which can be read only once: choose one with --date-order\n");
+    EXPECT_EQ(result.err, "convert: --date-order auto reads the log twice, and " + source + " is " +
+                              GetParam().what + ", which can be read only once: choose one with --date-order\n");
     EXPECT_FALSE(FileExists(Output()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyOnce,
+                         ::testing::Values(ReadOnceCase{"Pipe", MakePipe, "a pipe"},
+                                           ReadOnceCase{"Socket", MakeSocket, "a socket"},
+                                           ReadOnceCase{"Device", MakeDevice, "a device"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another log renamed over the path once the survey has read it to its
+// end: the run converts the log it surveyed, under the order it found,
+// not the other log under that order.
+TEST_F(DateOrderAutoTest, ConvertsTheLogItSurveyedWhenAnotherIsRenamedOverIt) {
+    const std::string source = dir.Write("qso.txt", ContactOn("15/06/99") + ContactOn("31/12/99"));
+    // Dates that only MMDDYY reads: under DDMMYY neither line is a contact.
+    const std::string other = ContactOn("06/15/98") + ContactOn("12/31/98");
+    const std::string replacement = dir.Write("other.txt", other);
+    std::vector<std::string> arguments = Words("convert --operator N0CALL --layout ver306 --date-order auto");
+    arguments.insert(arguments.end(), {"--data-dir", dir.path().string(), source, Output()});
+
+    const CommandResult result =
+        testing::RunToEnd(testing::WithFileFault(testing::ReplacedAtItsEnd(source, replacement), CliCommand(arguments)),
+                          dir);
+
+    ASSERT_EQ(ReadBytes(source), other) << "the other log never took the path";
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "convert: date order DDMMYY: 2 of 2 lines give a calendar date in it\n2 QSO's written.\n");
+    const std::string output = ReadBytes(Output());
+    EXPECT_NE(output.find("<QSO_DATE:8>19990615"), std::string::npos) << output;
+    EXPECT_NE(output.find("<QSO_DATE:8>19991231"), std::string::npos) << output;
+    EXPECT_FALSE(FileExists(dir.File("KSTR.ERR")));
 }
 
 TEST_F(DateOrderAutoTest, AMissingLogIsAnError) {

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ConversionError.h"
 #include "DateOrderSurvey.h"
+#include "SystemFile.h"
 #include "TempDir.h"
 
 namespace kestrane {
@@ -16,6 +19,11 @@ namespace {
 
 using testing::TempDir;
 using testing::WriteBytes;
+
+// The log opened as the batch command opens it for a survey.
+SystemFile OpenToSurvey(const std::string& path) {
+    return SystemFile::OpenRegularForReading(path, SystemFile::ReadLock::None);
+}
 
 constexpr DateOrder kMD = DateOrder::MMDDYY;
 constexpr DateOrder kDM = DateOrder::DDMMYY;
@@ -52,8 +60,8 @@ class SurveyCases : public ::testing::TestWithParam<SurveyCase> {};
 
 TEST_P(SurveyCases, CountTheDatesUnderEachOrder) {
     TempDir dir;
-    const std::string path = dir.Write("log.txt", GetParam().log);
-    const DateOrderSurvey survey = SurveyDateOrders(path);
+    SystemFile log = OpenToSurvey(dir.Write("log.txt", GetParam().log));
+    const DateOrderSurvey survey = SurveyDateOrders(log);
     EXPECT_EQ(survey.lines, GetParam().lines);
     EXPECT_EQ(survey.datedLines, GetParam().datedLines);
     std::vector<DateOrder> best = GetParam().best;
@@ -65,21 +73,35 @@ TEST_P(SurveyCases, CountTheDatesUnderEachOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, SurveyCases, ::testing::ValuesIn(kSurveyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DateOrderSurvey, APipeReadsOnlyOnceAndIsRefusedWithoutWaiting) {
+// The run after the survey converts the very bytes surveyed, from the
+// first on, byte-order mark included; the log is many reader blocks long.
+TEST(DateOrderSurvey, LeavesTheLogAtItsStartForTheRun) {
+    TempDir dir;
+    std::string text = "\xEF\xBB\xBF";
+    while (text.size() < 300 * 1024) text += "31/12/99,1432,W1AW\r\n";
+    SystemFile log = OpenToSurvey(dir.Write("log.txt", text));
+    EXPECT_EQ(SurveyDateOrders(log).best, std::vector<DateOrder>{kDM});
+    EXPECT_TRUE(ReadWholeFile(std::move(log), text.size(), "too large") == text);
+}
+
+// A pipe that the survey would empty, and a device, are called what they
+// are; they are refused before the log is opened, and a pipe that took the
+// path since is refused by the open without waiting for a writer.
+TEST(DateOrderSurvey, APipeOrADeviceReadsOnlyOnceAndIsRefusedWithoutWaiting) {
     TempDir dir;
     const std::string pipe = dir.File("log.txt");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_TRUE(ReadsOnlyOnce(pipe));
-    EXPECT_TRUE(ReadsOnlyOnce("/dev/null"));
-    EXPECT_THROW(SurveyDateOrders(pipe), ConversionError);
+    EXPECT_EQ(ReadsOnlyOnce(pipe), "a pipe");
+    EXPECT_EQ(ReadsOnlyOnce("/dev/null"), "a device");
+    EXPECT_THROW(OpenToSurvey(pipe), ConversionError);
 }
 
 TEST(DateOrderSurvey, FilesAndMissingPathsAreNotRefusedAsPipes) {
     TempDir dir;
-    EXPECT_FALSE(ReadsOnlyOnce(dir.Write("log.txt", "06/15/07,1432,W1AW\r\n")));
-    EXPECT_FALSE(ReadsOnlyOnce(dir.File("missing.txt")));
-    EXPECT_FALSE(ReadsOnlyOnce(dir.path().string()));
-    EXPECT_THROW(SurveyDateOrders(dir.File("missing.txt")), ConversionError);
+    EXPECT_EQ(ReadsOnlyOnce(dir.Write("log.txt", "06/15/07,1432,W1AW\r\n")), std::nullopt);
+    EXPECT_EQ(ReadsOnlyOnce(dir.File("missing.txt")), std::nullopt);
+    EXPECT_EQ(ReadsOnlyOnce(dir.path().string()), std::nullopt);
+    EXPECT_THROW(OpenToSurvey(dir.File("missing.txt")), ConversionError);
 }
 
 }  // namespace
