@@ -1,6 +1,8 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -50,9 +52,27 @@ int RefuseAutoOrder(std::ostream& err, const std::string& reason) {
     return kExitUsage;
 }
 
-// "--date-order auto": the order under which the most lines of the .TXT log
-// at sourcePath give a real calendar date goes into choices.dateOrder and
-// is said on err; the log, opened once, goes into surveyed, back at its
+// Today's date, YYYYMMDD, in UTC as the log's dates are.
+std::string TodayInUtc() {
+    const std::chrono::year_month_day today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(today.year()),
+                  static_cast<unsigned>(today.month()), static_cast<unsigned>(today.day()));
+    return text;
+}
+
+// How the survey decided, for err.
+std::string Decision(const DateOrderSurvey& survey, DateOrder order) {
+    const DateOrderEvidence& evidence = survey.evidence[static_cast<std::size_t>(order)];
+    return "date order " + std::string(DateOrderName(order)) + ": " + std::to_string(evidence.datedLines) + " of " +
+           std::to_string(survey.lines) + " lines give a calendar date up to today, " +
+           std::to_string(evidence.forwardSteps) + " of " + std::to_string(evidence.steps) +
+           " steps forward in time";
+}
+
+// "--date-order auto": the order that the .TXT log's dates at sourcePath
+// pick (DateOrderSurvey: calendar dates up to today, and time order) goes
+// into choices.dateOrder and is said on err; the log, opened once, goes into surveyed, back at its
 // start, for the run to convert the very file it surveyed. Returns kExitOk
 // then. A tie at the top, a log without a single date and a source that
 // cannot be read twice (a pipe) are refused with kExitUsage, a source that
@@ -67,16 +87,15 @@ int ChooseDateOrderFromLog(const std::string& sourcePath, RunChoices& choices, s
     const auto surveyLog = [&] {
         // A pipe that took the path since is refused without waiting.
         surveyed = SystemFile::OpenRegularForReading(sourcePath, SystemFile::ReadLock::None);
-        survey = SurveyDateOrders(*surveyed);
+        survey = SurveyDateOrders(*surveyed, TodayInUtc());
     };
     if (!RanOrReported(surveyLog, "convert", err)) return kExitError;
-    if (survey.bestDatedLines == 0) {
+    if (survey.evidence[static_cast<std::size_t>(survey.best.front())].datedLines == 0) {
         return RefuseAutoOrder(err, "no line of " + sourcePath + " has a date in any order");
     }
     if (survey.best.size() > 1) return RefuseAutoOrder(err, "the dates fit " + NameList(survey.best));
     choices.dateOrder = survey.best.front();
-    err << "convert: date order " << DateOrderName(survey.best.front()) << ": " << survey.bestDatedLines << " of "
-        << survey.lines << " lines give a calendar date in it\n";
+    err << "convert: " << Decision(survey, survey.best.front()) << '\n';
     return kExitOk;
 }
 
@@ -133,7 +152,7 @@ ConvertCommand::ConvertCommand(CLI::App& app)
     subcommand_->add_option("--operator", operatorCall_, "Your own call sign, written into every record")
         ->required();
     subcommand_->add_option("--date-order", dateOrder_,
-                            "Order of the date column of a .TXT log; auto takes the order that fits the most dates")
+                            "Order of the date column of a .TXT log; auto takes the order that the log's dates fit best")
         ->transform(CLI::IsMember(kDateOrders, CLI::ignore_case));
     subcommand_->add_option("--layout", layout_, "Column layout of a .TXT log")
         ->transform(CLI::IsMember(kLayouts, CLI::ignore_case));

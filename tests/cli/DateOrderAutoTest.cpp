@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,18 +53,28 @@ struct ChosenCase {
     std::vector<std::string> dates;
     const char* chosen;
     std::vector<std::string> qsoDates;
+    const char* steps;  // "F of S" steps forward in time under chosen
 };
 
 void PrintTo(const ChosenCase& c, std::ostream* out) { *out << c.name; }
 
 const ChosenCase kChosenCases[] = {
-    {"MonthFirst", {"06/15/99", "12/31/99"}, "MMDDYY", {"19990615", "19991231"}},
-    {"DayFirst", {"15/06/99", "31/12/99"}, "DDMMYY", {"19990615", "19991231"}},
-    {"YearFirst", {"99/06/15", "99/12/31"}, "YYMMDD", {"19990615", "19991231"}},
-    {"YearThenDay", {"99/15/06", "99/31/12"}, "YYDDMM", {"19990615", "19991231"}},
+    {"MonthFirst", {"06/15/99", "12/31/99"}, "MMDDYY", {"19990615", "19991231"}, "1 of 1"},
+    {"DayFirst", {"15/06/99", "31/12/99"}, "DDMMYY", {"19990615", "19991231"}, "1 of 1"},
+    {"YearFirst", {"99/06/15", "99/12/31"}, "YYMMDD", {"19990615", "19991231"}, "1 of 1"},
+    {"YearThenDay", {"99/15/06", "99/31/12"}, "YYDDMM", {"19990615", "19991231"}, "1 of 1"},
     // Most lines decide; a line that fits only another order is reported.
     {"TheMostLinesWin", {"06/15/99", "12/31/99", "01/02/03", "31/12/99"}, "MMDDYY",
-     {"19990615", "19991231", "20030102"}},
+     {"19990615", "19991231", "20030102"}, "2 of 2"},
+    // Every day is 12 or less: the log's time order decides.
+    {"TimeOrderWithDaysUpToTwelve", {"05/01/07", "10/01/07", "02/02/07", "08/02/07", "01/03/07"}, "DDMMYY",
+     {"20070105", "20070110", "20070202", "20070208", "20070301"}, "4 of 4"},
+    // YYDDMM, which no locale writes, gives way when the dates fit another
+    // order just as well.
+    {"YearFirstOverYearThenDay", {"99/01/02"}, "YYMMDD", {"19990102"}, "0 of 0"},
+    // A few dates typed wrong do not change it.
+    {"AFewWrongDates", {"05/01/07", "10/01/07", "01/02/07", "02/30/07", "08/02/07", "01/03/07", "05/03/07"}, "DDMMYY",
+     {"20070105", "20070110", "20070201", "20070208", "20070301", "20070305"}, "5 of 5"},
 };
 
 class ChosenOrder : public DateOrderAutoTest, public ::testing::WithParamInterface<ChosenCase> {};
@@ -76,7 +87,9 @@ TEST_P(ChosenOrder, IsSaidAndUsed) {
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string said = "convert: date order " + std::string(GetParam().chosen) + ": " + std::to_string(dated) +
-                             " of " + std::to_string(GetParam().dates.size()) + " lines give a calendar date in it\n";
+                             " of " + std::to_string(GetParam().dates.size()) +
+                             " lines give a calendar date up to today, " + GetParam().steps +
+                             " steps forward in time\n";
     EXPECT_EQ(result.err.substr(0, said.size()), said) << result.err;
     EXPECT_NE(result.err.find(std::to_string(dated) + " QSO's written.\n"), std::string::npos) << result.err;
     const std::string output = ReadBytes(Output());
@@ -99,8 +112,10 @@ void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 const RefusedCase kRefusedCases[] = {
     {"DaysUpToTwelve", {"01/02/99", "11/12/99"}, "the dates fit DDMMYY and MMDDYY: choose one with --date-order"},
-    {"YearFirstAndSmallDays", {"99/01/02"}, "the dates fit YYDDMM and YYMMDD: choose one with --date-order"},
     {"EveryOrder", {"01/01/01"}, "the dates fit DDMMYY, MMDDYY, YYDDMM and YYMMDD: choose one with --date-order"},
+    // Days up to 12 and no time order: nothing decides.
+    {"Shuffled", {"05/01/07", "02/02/07", "10/01/07", "01/03/07", "08/02/07"},
+     "the dates fit DDMMYY, MMDDYY, YYDDMM and YYMMDD: choose one with --date-order"},
     {"NoDateAtAll", {"1999-6-15", "15.6.1999"}, "no line of @ has a date in any order: choose one with --date-order"},
 };
 
@@ -187,11 +202,30 @@ TEST_F(DateOrderAutoTest, ConvertsTheLogItSurveyedWhenAnotherIsRenamedOverIt) {
 
     ASSERT_EQ(ReadBytes(source), other) << "the other log never took the path";
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err, "convert: date order DDMMYY: 2 of 2 lines give a calendar date in it\n2 QSO's written.\n");
+    EXPECT_EQ(result.err,
+              "convert: date order DDMMYY: 2 of 2 lines give a calendar date up to today, 1 of 1 steps forward in "
+              "time\n2 QSO's written.\n");
     const std::string output = ReadBytes(Output());
     EXPECT_NE(output.find("<QSO_DATE:8>19990615"), std::string::npos) << output;
     EXPECT_NE(output.find("<QSO_DATE:8>19991231"), std::string::npos) << output;
     EXPECT_FALSE(FileExists(dir.File("KSTR.ERR")));
+}
+
+// Every sample .TXT log settles its own order (the orders of
+// samples/README.md), qso-awkward.txt's dates, which read as YYDDMM as well,
+// and qso-awkward-other.txt's, which read as DDMMYY with years to 2029, among
+// them.
+TEST_F(DateOrderAutoTest, EverySampleLogSettlesItsOwnOrder) {
+    const std::pair<const char*, const char*> samples[] = {
+        {"qso-ver306.txt", "MMDDYY"},         {"qso-other.txt", "DDMMYY"},         {"qso-awkward.txt", "MMDDYY"},
+        {"qso-awkward-other.txt", "YYMMDD"},  {"qso-accents-cp1252.txt", "DDMMYY"}, {"qso-accents-utf8.txt", "YYMMDD"},
+        {"qso-legacy.txt", "MMDDYY"},
+    };
+    for (const auto& [log, order] : samples) {
+        const CommandResult result = Convert(std::string(KESTRANE_SAMPLES_DIR) + "/" + log);
+        EXPECT_EQ(result.exitCode, 0) << log << ": " << result.err;
+        EXPECT_EQ(result.err.rfind("convert: date order " + std::string(order) + ": ", 0), 0u) << log << ": " << result.err;
+    }
 }
 
 TEST_F(DateOrderAutoTest, AMissingLogIsAnError) {
