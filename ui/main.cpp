@@ -1,16 +1,16 @@
 #include <csignal>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 
+#include "CommandLine.h"
 #include "QtDialogs.h"
 #include "StandardDescriptors.h"
 #include "Unit1.h"
 #include "UserDataFolder.h"
-#include "Version.h"
 
 namespace {
 
@@ -36,18 +36,12 @@ int main(int argc, char* argv[]) {
     // A file-size limit then fails the write with a message instead of
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication application(argc, argv);
-    QApplication::setApplicationVersion(kestrane::kVersion);
-    QCommandLineParser options;
-    options.addHelpOption();
-    options.addVersionOption();
-    const QCommandLineOption userDataFolder(
-        "user-data-folder", "Start in the per-user data folder (as the desktop menu entry does).");
-    options.addOption(userDataFolder);
-    options.process(application);
+    if (const std::optional<int> answered = kestrane::ui::AnswerWithoutDisplay(argc, argv)) return *answered;
 
+    QApplication application(argc, argv);
+    const bool userDataFolder = kestrane::ui::UserDataFolderAsked(application);
     kestrane::ui::QtDialogs dialogs;
-    if (options.isSet(userDataFolder)) EnterUserDataFolder(dialogs);
+    if (userDataFolder) EnterUserDataFolder(dialogs);
     kestrane::ui::TForm1 Form1(dialogs);
     Form1.show();
     return application.exec();
