@@ -23,6 +23,7 @@
 #include "ConverterCore.h"
 #include "ErrorText.h"
 #include "OperatorEdit.h"
+#include "ProblemFileText.h"
 #include "RunObserver.h"
 
 namespace kestrane::ui {
@@ -67,6 +68,8 @@ void ShowOnLabel(QLabel& label, const QString& text) {
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
+QString DecodedPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
 }  // namespace
 
 // How a run started from the window talks to the user: the count of records
@@ -90,8 +93,12 @@ public:
         FitLabelToText();
     }
 
-    // Forgets what the previous run left.
-    void BeginRun() { recordsInOutput_.reset(); }
+    // Forgets what the previous run left; problemFile is where this run
+    // writes its problems.
+    void BeginRun(const QString& problemFile) {
+        recordsInOutput_.reset();
+        problemFile_ = problemFile;
+    }
 
     void OutputCreated(const std::string&) override { recordsInOutput_ = 0; }
 
@@ -105,11 +112,17 @@ public:
     bool AskToReviewProblems(const std::string& question) override {
         // The final count belongs on screen before the question covers the run.
         ShowCount();
-        return dialogs_.AskYesNo(QStringLiteral("Import errors"), QString::fromStdString(question));
+        // The question's own text names the file but not its folder, which
+        // for a window started from the menu is a hidden one.
+        return dialogs_.AskYesNo(QStringLiteral("Import errors"), QString::fromStdString(question),
+                                 QStringLiteral("The file is %1").arg(problemFile_));
     }
 
     void OpenProblemFile(const std::string& path) override {
-        dialogs_.OpenInViewer(QFile::decodeName(QByteArray::fromStdString(path)));
+        const QString file = DecodedPath(path);
+        if (dialogs_.OpenInViewer(file)) return;
+        // A desktop without a viewer for it: the window shows the file itself.
+        ShowProblemFile(file);
     }
 
     void ShowCount() {
@@ -123,6 +136,18 @@ public:
     std::optional<std::int32_t> RecordsInOutput() const { return recordsInOutput_; }
 
 private:
+    // Nothing thrown from here may reach the run, which has ended well.
+    void ShowProblemFile(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(),
+                                 QStringLiteral("Cannot read \"%1\": %2.").arg(path, file.errorString()));
+            return;
+        }
+        const QByteArray firstBytes = file.read(kShownProblemBytes);
+        dialogs_.ShowFileText(path, ProblemFileText(firstBytes, file.size()));
+    }
+
     // The label sizes itself to its text whenever it is shown, and keeps a
     // fixed size in between: a label whose size may change asks its window
     // for a new layout at every new text, which made each record of a run
@@ -138,6 +163,7 @@ private:
     DialogSeam& dialogs_;
     Clock::time_point lastRepaint_{};
     std::optional<std::int32_t> recordsInOutput_;
+    QString problemFile_;
 };
 
 namespace {
@@ -299,7 +325,7 @@ void TForm1::btnStartClick() {
     const RunChoices choices = ChoicesFromControls();
     // Input given during the run waits in the event queue until it ends.
     const FinalCount showLastCount{*observer_};
-    observer_->BeginRun();
+    observer_->BeginRun(DecodedPath(core_->ProblemFilePath()));
     try {
         core_->Run(choices);
     } catch (const std::bad_alloc&) {
