@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -17,12 +18,14 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 
 #include "AsciiLetters.h"
 #include "ConversionError.h"
 #include "ConverterCore.h"
 #include "ErrorText.h"
 #include "OperatorEdit.h"
+#include "PathLabel.h"
 #include "ProblemFileText.h"
 #include "RunObserver.h"
 
@@ -36,6 +39,8 @@ constexpr int kClientHeight = 214;
 constexpr int kWindowLeft = 249;
 constexpr int kWindowTop = 122;
 constexpr int kFontPointSize = 8;
+// Room between a path label and the window's right edge.
+constexpr int kRightMargin = 8;
 
 // Only the ASCII letters a to z change; digits, punctuation, control
 // characters and accented letters pass as typed.
@@ -211,8 +216,8 @@ void TForm1::CreateComponents() {
     btnStart->setEnabled(false);
     Label3 = NewLabel(QStringLiteral("QSO's written:"), 6, 169);
     LabelCount = NewLabel(QStringLiteral(".."), 83, 169);
-    LabelSource = NewLabel(QStringLiteral(":"), 56, 95);
-    LabelDest = NewLabel(QStringLiteral(":"), 68, 113);
+    LabelSource = NewPathLabel(56, 95);
+    LabelDest = NewPathLabel(68, 113);
 
     // The box shows "MMDDYY" before any item is selected, yet only picking
     // an item from the list chooses the date order. An editable field would
@@ -237,6 +242,7 @@ void TForm1::CreateComponents() {
     edtOp = new OperatorEdit(this);
     edtOp->setGeometry(232, 9, 112, 21);
     Label5 = NewLabel(QStringLiteral("Operator"), 231, 37);
+    FitPathLabels();
 }
 
 QLabel* TForm1::NewLabel(const QString& text, int left, int top) {
@@ -244,6 +250,25 @@ QLabel* TForm1::NewLabel(const QString& text, int left, int top) {
     label->move(left, top);
     ShowOnLabel(*label, text);
     return label;
+}
+
+PathLabel* TForm1::NewPathLabel(int left, int top) {
+    auto* label = new PathLabel(QStringLiteral(":"), this);
+    label->move(left, top);
+    return label;
+}
+
+// Each path label reaches to the window's right edge, as wide as the user
+// makes the window.
+void TForm1::FitPathLabels() {
+    for (PathLabel* label : {LabelSource, LabelDest}) {
+        label->resize(std::max(0, width() - label->x() - kRightMargin), label->sizeHint().height());
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitPathLabels();
 }
 
 void TForm1::ConnectHandlers() {
@@ -288,7 +313,7 @@ void TForm1::Button1Click() {
     const std::optional<QString> source = dialogs_.ChooseFile(OpenDialog1);
     if (!source) return;
     OpenDialog1.fileName = *source;
-    ShowOnLabel(*LabelSource, *source);
+    LabelSource->SetPath(*source);
     SaveDialog1.initialFolder = QFileInfo(*source).absolutePath();
 
     const std::optional<QString> output = dialogs_.ChooseFile(SaveDialog1);
@@ -296,7 +321,7 @@ void TForm1::Button1Click() {
     if (output) {
         OutputPath = *output;
         SaveDialog1.fileName = *output;
-        ShowOnLabel(*LabelDest, *output);
+        LabelDest->SetPath(*output);
     }
     UpdateStartEnabled();
 
