@@ -15,6 +15,7 @@ struct FileDialogSettings {
     QStringList filterPatterns; // the name patterns that entry lists
     QString defaultSuffix;      // added to a name typed without an extension
     QString initialFolder;      // empty: the process's current folder
+    QString proposedFile;       // full path shown chosen when it opens; empty: none
     bool forSaving = false;     // a save dialog; an open dialog otherwise
     bool confirmOverwrite = false;
     // True: confirming a file makes its folder the process's current folder.

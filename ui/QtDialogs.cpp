@@ -25,6 +25,7 @@ std::optional<QString> RunFileDialog(const FileDialogSettings& settings) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.confirmOverwrite);
     dialog.setDefaultSuffix(settings.defaultSuffix);
     dialog.setDirectory(settings.initialFolder.isEmpty() ? QDir::currentPath() : settings.initialFolder);
+    if (!settings.proposedFile.isEmpty()) dialog.selectFile(settings.proposedFile);
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
 

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 #include "PathLabel.h"
 #include "ProblemFileText.h"
 #include "RunObserver.h"
+#include "StartFolder.h"
 
 namespace kestrane::ui {
 namespace {
@@ -305,6 +307,8 @@ void TForm1::Guarded(const std::function<void()>& handler) noexcept {
 void TForm1::FormCreate() {
     StartDir = std::filesystem::current_path().string();
     core_ = std::make_unique<ConverterCore>(StartDir, *observer_);
+    // No log lies in the hidden per-user folder: the user's own do.
+    if (IsUserDataFolder(StartDir)) OpenDialog1.initialFolder = QDir::homePath();
 
     core_->LoadStates();
 }
@@ -314,7 +318,7 @@ void TForm1::Button1Click() {
     if (!source) return;
     OpenDialog1.fileName = *source;
     LabelSource->SetPath(*source);
-    SaveDialog1.initialFolder = QFileInfo(*source).absolutePath();
+    FollowSource(*source);
 
     const std::optional<QString> output = dialogs_.ChooseFile(SaveDialog1);
     OutputChosen = output.has_value();
@@ -331,6 +335,13 @@ void TForm1::Button1Click() {
         dialogs_.ShowMessage(QMessageBox::NoIcon, ApplicationTitle(),
                              QStringLiteral("Could not open lookup database.\r\nADIF number will be by-passed."));
     }
+}
+
+void TForm1::FollowSource(const QString& source) {
+    const QFileInfo chosen(source);
+    OpenDialog1.initialFolder = chosen.absolutePath();
+    SaveDialog1.initialFolder = chosen.absolutePath();
+    SaveDialog1.proposedFile = QDir(chosen.absolutePath()).filePath(chosen.completeBaseName() + ".adif");
 }
 
 bool TForm1::OpenLookup() {

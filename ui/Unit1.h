@@ -76,6 +76,8 @@ private:
     QLabel* NewLabel(const QString& text, int left, int top);
     PathLabel* NewPathLabel(int left, int top);
     void FitPathLabels();
+    // The dialogs' start folders and the output proposed for source.
+    void FollowSource(const QString& source);
 
     // The one place where errors that leave a handler are caught: they are
     // shown in an error box and the window stays open. Qt lets no exception
