@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTextDocument>
 #include <QUrl>
 
 #include "FileTextDialog.h"
@@ -43,7 +44,9 @@ QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& capti
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(detail);
+    // The box's smaller print reads markup whatever its text format: a file
+    // name may hold "<" and "&", so the detail goes in as escaped rich text.
+    if (!detail.isEmpty()) box.setInformativeText(Qt::convertFromPlainText(detail));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
