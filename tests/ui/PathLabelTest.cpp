@@ -51,6 +51,23 @@ TEST(PathLabels, LongPathsLoseTheirMiddleAndKeepTheirWholeInTheTooltip) {
     EXPECT_EQ(window.LabelDest->text(), output);
 }
 
+// At every width the window can have, the elided path fits its label, so
+// that no letter of the file name is cut off.
+TEST(PathLabels, ElidedPathFitsAtEveryWidth) {
+    WindowDriver driver;
+    const QString source = driver.LogFile("Radio logs/2023 contest season/WAVE fly Tijl AVVA rrr ffi/portable from the hill/field-day.txt");
+    driver.ChooseFiles(source, driver.LogFile("out.adif"));
+    ui::TForm1& window = driver.Window();
+    const ui::PathLabel& label = *window.LabelSource;
+
+    for (int width = 200; width <= 700; ++width) {
+        window.resize(width, window.height());
+        const int shown = label.fontMetrics().horizontalAdvance(label.text());
+        ASSERT_LE(shown, label.width()) << "window width " << width << ": " << label.text().toStdString();
+        ASSERT_TRUE(label.text().endsWith(".txt") || label.text() == source) << label.text().toStdString();
+    }
+}
+
 TEST(PathLabels, ShortPathIsShownWholeAndNameIsNeverMarkup) {
     WindowDriver driver;
     const QString source = driver.LogFile("<b>qso</b>.txt");
