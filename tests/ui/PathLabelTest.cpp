@@ -55,7 +55,9 @@ TEST(PathLabels, LongPathsLoseTheirMiddleAndKeepTheirWholeInTheTooltip) {
 // that no letter of the file name is cut off.
 TEST(PathLabels, ElidedPathFitsAtEveryWidth) {
     WindowDriver driver;
-    const QString source = driver.LogFile("Radio logs/2023 contest season/WAVE fly Tijl AVVA rrr ffi/portable from the hill/field-day.txt");
+    // Letters whose pairs the font kerns, around the cut and beside it.
+    const QString source =
+        driver.LogFile("Radio logs/2023 contest season/WAVE fly Tijl AVVA rrr ffi/portable from the hill/field-day.txt");
     driver.ChooseFiles(source, driver.LogFile("out.adif"));
     ui::TForm1& window = driver.Window();
     const ui::PathLabel& label = *window.LabelSource;
