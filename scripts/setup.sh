@@ -1,21 +1,40 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
+# Installs the Debian packages the project needs to build, test and run.
+# With --run-only, only what building and running the programs takes
+# (scripts/run.sh): no test suite, package checks or npm tools.
 # Safe to run again: it only calls apt-get when a package is missing.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libabsl-dev
-  mdbtools mdbtools-dev
+run_only=0
+case "${1:-}" in
+  "") ;;
+  --run-only) run_only=1 ;;
+  *) echo "usage: scripts/setup.sh [--run-only]" >&2; exit 2 ;;
+esac
+
+# What building and running the programs takes: the compiler, the libraries,
+# the country file lookup.mdb is built from, Qt and its platform plugins.
+RUN_PACKAGES=(
+  build-essential cmake pkg-config
+  libcli11-dev libabsl-dev mdbtools-dev
   hamradio-files
-  qt6-base-dev qt6-qpa-plugins xvfb xauth
+  qt6-base-dev qt6-qpa-plugins
+)
+# What the tests and the checks take besides.
+DEV_PACKAGES=(
+  git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  mdbtools
+  xvfb xauth
   # the Debian package and the checks of its contents
   dpkg-dev file man-db lintian appstream desktop-file-utils
   # dev-only: the signing library whose ADIF converter reads our output in
   # the test tqsl_interop_samples
   trustedqsl
 )
+
+PACKAGES=("${RUN_PACKAGES[@]}")
+[ "$run_only" -eq 1 ] || PACKAGES+=("${DEV_PACKAGES[@]}")
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -26,8 +45,10 @@ done
 
 # Node.js is only for the dev-time interoperability checks; some machines
 # carry a Node.js build that bundles npm, so look for the commands instead.
-command -v node >/dev/null 2>&1 || missing+=(nodejs)
-command -v npm >/dev/null 2>&1 || missing+=(npm)
+if [ "$run_only" -eq 0 ]; then
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all Debian packages present"
@@ -41,6 +62,8 @@ else
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "$run_only" -eq 0 ] || exit 0
 
 # Dev-only npm packages of the interoperability tests, pinned by their
 # package-lock.json; installed once.

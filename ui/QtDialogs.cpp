@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTextDocument>
 #include <QUrl>
+
+#include "FileTextDialog.h"
 
 namespace kestrane::ui {
 namespace {
@@ -23,6 +26,7 @@ std::optional<QString> RunFileDialog(const FileDialogSettings& settings) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.confirmOverwrite);
     dialog.setDefaultSuffix(settings.defaultSuffix);
     dialog.setDirectory(settings.initialFolder.isEmpty() ? QDir::currentPath() : settings.initialFolder);
+    if (!settings.proposedFile.isEmpty()) dialog.selectFile(settings.proposedFile);
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
 
@@ -34,11 +38,15 @@ std::optional<QString> RunFileDialog(const FileDialogSettings& settings) {
 }
 
 QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& caption, QString text,
-                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                    const QString& detail = {}) {
     // Message texts keep CR LF as their line break; Qt's labels want LF alone.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // The box's smaller print reads markup whatever its text format: a file
+    // name may hold "<" and "&", so the detail goes in as escaped rich text.
+    if (!detail.isEmpty()) box.setInformativeText(Qt::convertFromPlainText(detail));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -50,11 +58,17 @@ void QtDialogs::ShowMessage(QMessageBox::Icon kind, const QString& caption, cons
     ShowBox(kind, caption, text);
 }
 
-bool QtDialogs::AskYesNo(const QString& caption, const QString& text) {
-    return ShowBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool QtDialogs::AskYesNo(const QString& caption, const QString& text, const QString& detail) {
+    return ShowBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, detail) ==
+           QMessageBox::Yes;
 }
 
-// Whether a viewer started is not reported, as with any review offer.
-void QtDialogs::OpenInViewer(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+// False when the desktop names no program for the file (no xdg-open, no
+// desktop session); a viewer that starts and then fails goes unseen.
+bool QtDialogs::OpenInViewer(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+void QtDialogs::ShowFileText(const QString& path, const QString& text) {
+    ShowFileTextDialog(QApplication::activeWindow(), path, text);
+}
 
 }  // namespace kestrane::ui

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -9,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,13 +19,17 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 
 #include "AsciiLetters.h"
 #include "ConversionError.h"
 #include "ConverterCore.h"
 #include "ErrorText.h"
 #include "OperatorEdit.h"
+#include "PathLabel.h"
+#include "ProblemFileText.h"
 #include "RunObserver.h"
+#include "StartFolder.h"
 
 namespace kestrane::ui {
 namespace {
@@ -35,6 +41,8 @@ constexpr int kClientHeight = 214;
 constexpr int kWindowLeft = 249;
 constexpr int kWindowTop = 122;
 constexpr int kFontPointSize = 8;
+// Room between a path label and the window's right edge.
+constexpr int kRightMargin = 8;
 
 // Only the ASCII letters a to z change; digits, punctuation, control
 // characters and accented letters pass as typed.
@@ -67,6 +75,8 @@ void ShowOnLabel(QLabel& label, const QString& text) {
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
+QString DecodedPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
 }  // namespace
 
 // How a run started from the window talks to the user: the count of records
@@ -90,8 +100,12 @@ public:
         FitLabelToText();
     }
 
-    // Forgets what the previous run left.
-    void BeginRun() { recordsInOutput_.reset(); }
+    // Forgets what the previous run left; problemFile is where this run
+    // writes its problems.
+    void BeginRun(const QString& problemFile) {
+        recordsInOutput_.reset();
+        problemFile_ = problemFile;
+    }
 
     void OutputCreated(const std::string&) override { recordsInOutput_ = 0; }
 
@@ -105,11 +119,17 @@ public:
     bool AskToReviewProblems(const std::string& question) override {
         // The final count belongs on screen before the question covers the run.
         ShowCount();
-        return dialogs_.AskYesNo(QStringLiteral("Import errors"), QString::fromStdString(question));
+        // The question's own text names the file but not its folder, which
+        // for a window started from the menu is a hidden one.
+        return dialogs_.AskYesNo(QStringLiteral("Import errors"), QString::fromStdString(question),
+                                 QStringLiteral("The file is %1").arg(problemFile_));
     }
 
     void OpenProblemFile(const std::string& path) override {
-        dialogs_.OpenInViewer(QFile::decodeName(QByteArray::fromStdString(path)));
+        const QString file = DecodedPath(path);
+        if (dialogs_.OpenInViewer(file)) return;
+        // A desktop without a viewer for it: the window shows the file itself.
+        ShowProblemFile(file);
     }
 
     void ShowCount() {
@@ -123,6 +143,18 @@ public:
     std::optional<std::int32_t> RecordsInOutput() const { return recordsInOutput_; }
 
 private:
+    // Nothing thrown from here may reach the run, which has ended well.
+    void ShowProblemFile(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            dialogs_.ShowMessage(QMessageBox::Critical, ApplicationTitle(),
+                                 QStringLiteral("Cannot read \"%1\": %2.").arg(path, file.errorString()));
+            return;
+        }
+        const QByteArray firstBytes = file.read(kShownProblemBytes);
+        dialogs_.ShowFileText(path, ProblemFileText(firstBytes, file.size()));
+    }
+
     // The label sizes itself to its text whenever it is shown, and keeps a
     // fixed size in between: a label whose size may change asks its window
     // for a new layout at every new text, which made each record of a run
@@ -138,6 +170,7 @@ private:
     DialogSeam& dialogs_;
     Clock::time_point lastRepaint_{};
     std::optional<std::int32_t> recordsInOutput_;
+    QString problemFile_;
 };
 
 namespace {
@@ -185,8 +218,8 @@ void TForm1::CreateComponents() {
     btnStart->setEnabled(false);
     Label3 = NewLabel(QStringLiteral("QSO's written:"), 6, 169);
     LabelCount = NewLabel(QStringLiteral(".."), 83, 169);
-    LabelSource = NewLabel(QStringLiteral(":"), 56, 95);
-    LabelDest = NewLabel(QStringLiteral(":"), 68, 113);
+    LabelSource = NewPathLabel(56, 95);
+    LabelDest = NewPathLabel(68, 113);
 
     // The box shows "MMDDYY" before any item is selected, yet only picking
     // an item from the list chooses the date order. An editable field would
@@ -211,6 +244,7 @@ void TForm1::CreateComponents() {
     edtOp = new OperatorEdit(this);
     edtOp->setGeometry(232, 9, 112, 21);
     Label5 = NewLabel(QStringLiteral("Operator"), 231, 37);
+    FitPathLabels();
 }
 
 QLabel* TForm1::NewLabel(const QString& text, int left, int top) {
@@ -218,6 +252,25 @@ QLabel* TForm1::NewLabel(const QString& text, int left, int top) {
     label->move(left, top);
     ShowOnLabel(*label, text);
     return label;
+}
+
+PathLabel* TForm1::NewPathLabel(int left, int top) {
+    auto* label = new PathLabel(QStringLiteral(":"), this);
+    label->move(left, top);
+    return label;
+}
+
+// Each path label reaches to the window's right edge, as wide as the user
+// makes the window.
+void TForm1::FitPathLabels() {
+    for (PathLabel* label : {LabelSource, LabelDest}) {
+        label->resize(std::max(0, width() - label->x() - kRightMargin), label->sizeHint().height());
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitPathLabels();
 }
 
 void TForm1::ConnectHandlers() {
@@ -254,6 +307,8 @@ void TForm1::Guarded(const std::function<void()>& handler) noexcept {
 void TForm1::FormCreate() {
     StartDir = std::filesystem::current_path().string();
     core_ = std::make_unique<ConverterCore>(StartDir, *observer_);
+    // No log lies in the hidden per-user folder: the user's own do.
+    if (IsUserDataFolder(StartDir)) OpenDialog1.initialFolder = QDir::homePath();
 
     core_->LoadStates();
 }
@@ -262,15 +317,15 @@ void TForm1::Button1Click() {
     const std::optional<QString> source = dialogs_.ChooseFile(OpenDialog1);
     if (!source) return;
     OpenDialog1.fileName = *source;
-    ShowOnLabel(*LabelSource, *source);
-    SaveDialog1.initialFolder = QFileInfo(*source).absolutePath();
+    LabelSource->SetPath(*source);
+    FollowSource(*source);
 
     const std::optional<QString> output = dialogs_.ChooseFile(SaveDialog1);
     OutputChosen = output.has_value();
     if (output) {
         OutputPath = *output;
         SaveDialog1.fileName = *output;
-        ShowOnLabel(*LabelDest, *output);
+        LabelDest->SetPath(*output);
     }
     UpdateStartEnabled();
 
@@ -280,6 +335,13 @@ void TForm1::Button1Click() {
         dialogs_.ShowMessage(QMessageBox::NoIcon, ApplicationTitle(),
                              QStringLiteral("Could not open lookup database.\r\nADIF number will be by-passed."));
     }
+}
+
+void TForm1::FollowSource(const QString& source) {
+    const QFileInfo chosen(source);
+    OpenDialog1.initialFolder = chosen.absolutePath();
+    SaveDialog1.initialFolder = chosen.absolutePath();
+    SaveDialog1.proposedFile = QDir(chosen.absolutePath()).filePath(chosen.completeBaseName() + ".adif");
 }
 
 bool TForm1::OpenLookup() {
@@ -299,7 +361,7 @@ void TForm1::btnStartClick() {
     const RunChoices choices = ChoicesFromControls();
     // Input given during the run waits in the event queue until it ends.
     const FinalCount showLastCount{*observer_};
-    observer_->BeginRun();
+    observer_->BeginRun(DecodedPath(core_->ProblemFilePath()));
     try {
         core_->Run(choices);
     } catch (const std::bad_alloc&) {

@@ -12,6 +12,7 @@
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QResizeEvent;
 class QPushButton;
 class QRadioButton;
 
@@ -22,6 +23,7 @@ class ConverterCore;
 namespace kestrane::ui {
 
 class OperatorEdit;
+class PathLabel;
 class WindowRunObserver;
 
 // The program's only window: the user picks the source log and the ADIF
@@ -46,8 +48,8 @@ public:
     QPushButton* btnStart = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* LabelCount = nullptr;
-    QLabel* LabelSource = nullptr;
-    QLabel* LabelDest = nullptr;
+    PathLabel* LabelSource = nullptr;
+    PathLabel* LabelDest = nullptr;
     QComboBox* cmboDateFmt = nullptr;
     QLabel* Label4 = nullptr;
     QRadioButton* RButtonV36 = nullptr;
@@ -64,10 +66,18 @@ public:
     void RButtonV36Click();
     void edtOpKeyPress(QKeyEvent& typed);
 
+protected:
+    // The path labels take the window's width.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void CreateComponents();
     void ConnectHandlers();
     QLabel* NewLabel(const QString& text, int left, int top);
+    PathLabel* NewPathLabel(int left, int top);
+    void FitPathLabels();
+    // The dialogs' start folders and the output proposed for source.
+    void FollowSource(const QString& source);
 
     // The one place where errors that leave a handler are caught: they are
     // shown in an error box and the window stays open. Qt lets no exception

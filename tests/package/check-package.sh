@@ -58,6 +58,8 @@ for program in usr/bin/kestrane2adif usr/bin/kestrane2adif-cli "$reader"; do
   fi
 done
 [ "$("$root/usr/bin/kestrane2adif-cli" --version)" = "$version" ]
+# The window answers the same, with no display to reach.
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/kestrane2adif" --version)" = "$version" ]
 
 # The packaged batch command and data convert the packaged sample as the
 # build's own batch command does with the build's data.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "PathLabel.h"
 #include "WindowDriver.h"
 
 namespace kestrane::testing {

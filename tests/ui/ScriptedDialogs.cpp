@@ -39,15 +39,20 @@ std::optional<QString> ScriptedDialogs::ChooseFile(const ui::FileDialogSettings&
 }
 
 void ScriptedDialogs::ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) {
-    messages.push_back({static_cast<Kind>(kind), caption, text});
+    messages.push_back({static_cast<Kind>(kind), caption, text, {}});
 }
 
-bool ScriptedDialogs::AskYesNo(const QString& caption, const QString& text) {
-    messages.push_back({Kind::Question, caption, text});
+bool ScriptedDialogs::AskYesNo(const QString& caption, const QString& text, const QString& detail) {
+    messages.push_back({Kind::Question, caption, text, detail});
     if (whileAsking) whileAsking();
     return NextYesNo(yesNoAnswers);
 }
 
-void ScriptedDialogs::OpenInViewer(const QString& path) { viewerPaths.push_back(path); }
+bool ScriptedDialogs::OpenInViewer(const QString& path) {
+    viewerPaths.push_back(path);
+    return desktopHasViewer;
+}
+
+void ScriptedDialogs::ShowFileText(const QString& path, const QString& text) { shownFiles.push_back({path, text}); }
 
 }  // namespace kestrane::testing

@@ -25,6 +25,11 @@ public:
         Kind kind;
         QString caption;
         QString text;
+        QString detail;  // a question's smaller print
+    };
+    struct ShownFile {
+        QString path;
+        QString text;
     };
 
     std::deque<std::optional<QString>> openAnswers;
@@ -32,17 +37,21 @@ public:
     std::deque<bool> yesNoAnswers;
     // Runs while a Yes/No question is on screen.
     std::function<void()> whileAsking;
+    // Whether the desktop can open a file in a viewer.
+    bool desktopHasViewer = true;
 
     std::vector<ui::FileDialogSettings> openDialogsShown;
     std::vector<ui::FileDialogSettings> saveDialogsShown;
     std::vector<Message> messages;
-    std::vector<QString> viewerPaths;
+    std::vector<QString> viewerPaths;  // every file the window asked the desktop to open
+    std::vector<ShownFile> shownFiles;  // in the window's own view
 
     // The open and the save dialog each answer from their own script.
     std::optional<QString> ChooseFile(const ui::FileDialogSettings& dialog) override;
     void ShowMessage(QMessageBox::Icon kind, const QString& caption, const QString& text) override;
-    bool AskYesNo(const QString& caption, const QString& text) override;
-    void OpenInViewer(const QString& path) override;
+    bool AskYesNo(const QString& caption, const QString& text, const QString& detail) override;
+    bool OpenInViewer(const QString& path) override;
+    void ShowFileText(const QString& path, const QString& text) override;
 };
 
 }  // namespace kestrane::testing

@@ -9,6 +9,7 @@
 
 #include "LookupFixture.h"
 #include "OperatorEdit.h"
+#include "StartFolder.h"
 
 namespace kestrane::testing {
 namespace {
@@ -28,13 +29,24 @@ void WriteLookup(LookupDatabase lookup, const std::string& path) {
     if (lookup == LookupDatabase::AliasEmpty) WriteLookupDatabase(path, {}, kCountries);
 }
 
+std::filesystem::path MadeFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 }  // namespace
 
-WindowDriver::WindowDriver(LookupDatabase lookup, const std::optional<std::string>& statesText)
-    : startFolder_(dir_.path()) {
-    WriteLookup(lookup, dir_.File("lookup.mdb"));
-    if (statesText) WriteBytes(dir_.File("States.txt"), *statesText);
+WindowDriver::WindowDriver(LookupDatabase lookup, const std::optional<std::string>& statesText, StartUp startUp)
+    : home_("HOME", dir_.File("home")),
+      xdgDataHome_("XDG_DATA_HOME", std::nullopt),
+      launchFolder_(MadeFolder(startUp == StartUp::InDataFolder ? dir_.path() : dir_.path() / "empty")),
+      dataFolder_(MadeFolder(startUp == StartUp::InDataFolder ? dir_.path()
+                                                              : dir_.path() / "home/.local/share/kestrane2adif")),
+      startFolder_(launchFolder_) {
+    WriteLookup(lookup, (dataFolder_ / "lookup.mdb").string());
+    if (statesText) WriteBytes((dataFolder_ / "States.txt").string(), *statesText);
     std::filesystem::create_directory(dir_.path() / "logs");
+    if (startUp == StartUp::InEmptyFolder) ui::EnterStartFolder(false, dialogs_);
     window_ = std::make_unique<ui::TForm1>(dialogs_);
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
