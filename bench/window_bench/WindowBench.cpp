@@ -35,8 +35,9 @@ public:
         return dialog.forSaving ? output_ : source_;
     }
     void ShowMessage(QMessageBox::Icon, const QString&, const QString& text) override { Unexpected(text); }
-    bool AskYesNo(const QString&, const QString&) override { return false; }
-    void OpenInViewer(const QString&) override {}
+    bool AskYesNo(const QString&, const QString&, const QString&) override { return false; }
+    bool OpenInViewer(const QString&) override { return true; }
+    void ShowFileText(const QString&, const QString&) override {}
 
     bool failed = false;
 
