@@ -68,9 +68,18 @@ Cell ReadCell(AnswerReader& reader) {
     return reader.Take(reader.U32());
 }
 
+// The fewest bytes that a text takes: its length, for an empty one. A name
+// is a text like any other, and a damaged file's column may have an empty
+// one: counting it as such keeps one rule for every text of the answer,
+// where a refusal of empty names in the reader would add a second rule that
+// both sides must keep, for names that the lookup passes over anyway.
+constexpr std::size_t kShortestText = 4;
+// A table's name, column count, one column's name and its row count.
+constexpr std::size_t kShortestTable = kShortestText + 4 + kShortestText + 4;
+
 TableData ReadTable(AnswerReader& reader) {
     TableData table{reader.Text(), {}, {}};
-    const std::uint32_t columnCount = reader.Count(5);
+    const std::uint32_t columnCount = reader.Count(kShortestText);
     if (columnCount == 0) AnswerReader::Malformed();
     table.columns.reserve(columnCount);
     for (std::uint32_t i = 0; i < columnCount; ++i) table.columns.push_back(reader.Text());
@@ -126,8 +135,7 @@ std::vector<TableData> DecodeTableAnswer(std::string_view answer) {
         throw DatabaseError(failure);
     }
     if (tag != kTablesTag) AnswerReader::Malformed();
-    // Each table takes at least its name length, a column and a row count.
-    const std::uint32_t tableCount = reader.Count(4 + 4 + 5 + 4);
+    const std::uint32_t tableCount = reader.Count(kShortestTable);
     std::vector<TableData> tables;
     tables.reserve(tableCount);
     for (std::uint32_t i = 0; i < tableCount; ++i) tables.push_back(ReadTable(reader));

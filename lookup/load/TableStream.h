@@ -12,7 +12,9 @@ namespace kestrane::lookup {
 
 // The answer that the table reader process sends back: either the tables it
 // read or the reason why it could not read them. All numbers are
-// little-endian; every text is a 32-bit length followed by its bytes.
+// little-endian; every text is a 32-bit length followed by its bytes, and
+// any text may be empty, a table's or a column's name too (a damaged file's
+// column may have lost its name).
 //
 //   answer  := "KTB1" u32 tableCount table*  |  "KER1" text
 //   table   := text name, u32 columnCount (text name)*, u32 rowCount,

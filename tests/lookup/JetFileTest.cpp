@@ -86,6 +86,24 @@ TEST(JetFile, ValuesComeBackAsWritten) {
     }
 }
 
+// A column that has lost its name, as in a damaged file, comes back as a
+// column named "", its values with it; the tables around it are read too,
+// and so is a table of nothing but such columns, the last one read.
+TEST(JetFile, ColumnsWithoutANameComeBackNamedEmpty) {
+    const TempDir folder;
+    const jet::Table unnamed{"Unnamed", {{"", jet::ColumnType::Text}, {"Kept", jet::ColumnType::LongInteger}},
+                             {{std::string("first"), std::int32_t{1}}}};
+    const jet::Table allUnnamed{"AllUnnamed", std::vector<jet::Column>(6, {"", jet::ColumnType::Text}), {}};
+    const LoadedLookupFile loaded = Open(WriteLookup(folder, {unnamed, CountryTable(SomeCountries()), allUnnamed}));
+    const TableData& table = TableNamed(loaded, "Unnamed");
+    EXPECT_EQ(table.columns, (std::vector<std::string>{"", "Kept"}));
+    ASSERT_EQ(table.RowCount(), 1u);
+    EXPECT_EQ(table.At(0, 0), Cell("first"));
+    EXPECT_EQ(table.At(0, 1), Cell("1"));
+    EXPECT_EQ(TableNamed(loaded, "C_List").RowCount(), SomeCountries().size());
+    EXPECT_EQ(TableNamed(loaded, "AllUnnamed").columns, std::vector<std::string>(6, ""));
+}
+
 // The text as UCS-2 code units, little-endian, as Jet stores text that it
 // does not compress.
 std::string Ucs2Of(const std::vector<std::uint16_t>& units) {

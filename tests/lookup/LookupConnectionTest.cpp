@@ -98,6 +98,9 @@ TEST(LookupConnection, AMissingTableOrColumnFailsTheOpenAndLeavesNothingOpen) {
     const jet::Table countriesWithoutCid{"C_List", {{"ID", jet::ColumnType::Text}, {"ADIF", jet::ColumnType::Text}}, {}};
     const jet::Table exactWithoutCall{"Exact", {{"calls", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
     const jet::Table exactWithoutCid{"Exact", {{"call", jet::ColumnType::Text}}, {}};
+    // A damaged file's column may have lost its name: it is a column named
+    // "", which names no column that the lookup reads.
+    const jet::Table aliasWithUnnamedPfx{"Alias", {{"", jet::ColumnType::Text}, {"cid", jet::ColumnType::Text}}, {}};
     const struct {
         std::vector<jet::Table> tables;
         std::string missing;
@@ -106,6 +109,7 @@ TEST(LookupConnection, AMissingTableOrColumnFailsTheOpenAndLeavesNothingOpen) {
         {{CountryTable(SomeCountries())}, "no table named Alias"},
         {{aliasWithoutCid, CountryTable(SomeCountries())}, "Table Alias has no field named cid"},
         {{aliasWithoutPfx, CountryTable(SomeCountries())}, "Table Alias has no field named pfx"},
+        {{aliasWithUnnamedPfx, CountryTable(SomeCountries())}, "Table Alias has no field named pfx"},
         {{AliasTable(SomeAliases()), countriesWithoutAdif}, "Table C_List has no field named ADIF"},
         {{AliasTable(SomeAliases()), countriesWithoutCid}, "Table C_List has no field named CID"},
         {{AliasTable(SomeAliases()), CountryTable(SomeCountries()), exactWithoutCall}, "Table Exact has no field named call"},

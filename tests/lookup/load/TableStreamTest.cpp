@@ -57,6 +57,26 @@ TEST(TableStream, TablesAndFailuresComeBackAsSent) {
     EXPECT_EQ(DecodeError(EncodeReadFailure("its list of tables cannot be read")), "its list of tables cannot be read");
 }
 
+// A name is a text like any other: an empty one, which a damaged file's
+// column or table may have, is sent as its length alone and comes back
+// empty. The answers that are nothing but such names are the shortest
+// there are, and the counts in front of them must allow for them.
+TEST(TableStream, EmptyNamesComeBackEmpty) {
+    const TableData smallest{"", {""}, {}};
+    const std::vector<std::vector<TableData>> cases = {
+        {TableData{"T", {""}, {Cell("x"), std::nullopt}}},
+        {TableData{"T", {"a", ""}, {Cell(""), Cell("")}}, smallest},
+        {TableData{"T", std::vector<std::string>(8, ""), {}}},
+        {smallest, smallest, smallest},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string answer = EncodeTables(cases[i]);
+        EXPECT_EQ(DecodeError(answer), "");
+        if (DecodeError(answer).empty()) ExpectSameTables(DecodeTableAnswer(answer), cases[i]);
+    }
+}
+
 TEST(TableStream, EveryShortenedOrLengthenedAnswerIsMalformed) {
     for (const std::string& answer : {EncodeTables(SampleTables()), EncodeReadFailure("broken")}) {
         for (std::size_t length = 0; length < answer.size(); ++length)
