@@ -34,7 +34,9 @@ public:
     // thrown, and leaves what was open as it was; the caller tells the user
     // and decides what happens next. A database that cannot serve as a
     // lookup database (a table or column missing) is reported the same way,
-    // after the connection has been closed. Opening again while open
+    // after the connection has been closed, and so is memory that ran out
+    // in this program or in the reader process: "There is not enough memory
+    // to open the lookup database" and the path. Opening again while open
     // replaces the tables; the database it replaces is not closed first, so
     // this program's own lock on the same file does not stand in the way.
     LookupOpenResult OpenLookup();
@@ -50,6 +52,9 @@ public:
     const std::string& DatabasePath() const { return databasePath_; }
 
 private:
+    // OpenLookup, with memory that runs out thrown as std::bad_alloc.
+    LookupOpenResult OpenOrThrowShortOfMemory();
+
     std::string databasePath_;
     // Handed to the next open, which keeps it when the file is the same.
     std::shared_ptr<const FileLock> lock_;

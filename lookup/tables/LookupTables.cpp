@@ -50,6 +50,18 @@ struct KeyedTable {
     std::size_t country = 0;
 };
 
+// A hash map with room for count keys, made in one allocation when it is
+// constructed. Abseil's maps leave themselves broken when an allocation
+// fails as they grow (the new size is set before the room is had, and the
+// map's end then frees what it never held): a map that never grows, and
+// takes its room in its constructor, whose failure destroys no map, is left
+// whole or not made at all when memory runs out. Abseil fills a map to 7/8
+// of its buckets before it grows; one more bucket in 7 is room for count.
+template <typename Map>
+Map MapWithRoomFor(std::size_t count) {
+    return Map(count + count / 7 + 1);
+}
+
 using Row = LookupTables::Row;
 // The entity of each CID of C_List; the CIDs view the loaded cells.
 using EntityById = absl::flat_hash_map<std::string_view, Row, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
@@ -62,7 +74,7 @@ EntityById EntitiesById(const KeyedTable& countryRows, std::optional<std::size_t
                         std::vector<Entity>& store) {
     const TableData& table = *countryRows.table;
     store.reserve(table.RowCount());
-    EntityById entities;
+    EntityById entities = MapWithRoomFor<EntityById>(table.RowCount());
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         const Cell& id = table.At(row, countryRows.key);
         const Cell& number = table.At(row, countryRows.country);
@@ -80,8 +92,7 @@ EntityById EntitiesById(const KeyedTable& countryRows, std::optional<std::size_t
 // The rows of keyed by their keys, each joined to the entity of its
 // country ID.
 LookupTables::RowsByKey JoinedRows(const KeyedTable& keyed, const EntityById& entities) {
-    LookupTables::RowsByKey rows;
-    rows.reserve(keyed.table->RowCount());
+    auto rows = MapWithRoomFor<LookupTables::RowsByKey>(keyed.table->RowCount());
     for (std::size_t row = 0; row < keyed.table->RowCount(); ++row) {
         const Cell& key = keyed.table->At(row, keyed.key);
         if (!key) continue;
@@ -122,6 +133,7 @@ void LookupTables::AddHistory(const TableData& table) {
     const std::size_t name = ColumnNamed(table, history::kName);
     const std::size_t starts = ColumnNamed(table, history::kStarts);
     const std::size_t ends = ColumnNamed(table, history::kEnds);
+    prefixHistory_ = MapWithRoomFor<PeriodsByKey>(table.RowCount());
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         const Cell& key = table.At(row, pattern);
         const Cell& dxcc = table.At(row, number);
