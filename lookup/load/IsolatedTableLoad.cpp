@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,11 +15,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "DatabaseError.h"
+#include "ReaderExit.h"
 #include "RunningProgram.h"
 #include "TableStream.h"
 #include "UniqueDescriptor.h"
@@ -102,10 +106,19 @@ UniqueDescriptor HighCopy(int fd, const std::string& displayPath) {
     return UniqueDescriptor(copy);
 }
 
+// The address space that the reader may take for the database open at fd:
+// twice the file, which it maps, and the spare room of limits beyond.
+rlim_t ReaderAddressSpace(int fd, const ReaderLimits& limits) {
+    struct stat info {};
+    const auto fileSize = ::fstat(fd, &info) == 0 ? static_cast<rlim_t>(info.st_size) : 0;
+    return 2 * fileSize + limits.spareAddressSpace;
+}
+
 // Starts the reader by exec, never by a bare fork: this program may have
 // other threads, and a forked child could wait forever for a lock that one
 // of them held (in malloc, say) at the moment of the fork.
-pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, const std::string& displayPath) {
+pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, rlim_t addressSpace,
+                  const std::string& displayPath) {
     const std::string program = TableReaderProgram(displayPath);
     const UniqueDescriptor database = HighCopy(databaseFd, displayPath);
     const UniqueDescriptor answer = HighCopy(answerFd, displayPath);
@@ -116,17 +129,23 @@ pid_t SpawnReader(int databaseFd, int answerFd, const ReaderLimits& limits, cons
     ::posix_spawn_file_actions_adddup2(&actions, database.Get(), 0);
     ::posix_spawn_file_actions_adddup2(&actions, answer.Get(), 3);
     ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Standard error leads into the answer's pipe too, for the system
+    // loader's reason should it fail to load the reader; the reader points
+    // it nowhere first thing.
+    ::posix_spawn_file_actions_adddup2(&actions, answer.Get(), 2);
     // The reader ends when this process does (TableReaderMain.cpp). Its end
     // is tied to the thread that starts it, which stays here until the
     // reader has ended.
     std::vector<std::string> arguments{program, std::to_string(limits.cpuSeconds), std::to_string(limits.answerBytes),
-                                       std::to_string(limits.spareAddressSpace), std::to_string(::getpid())};
+                                       std::to_string(addressSpace), std::to_string(::getpid())};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
     const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    // The system's own word that memory is short: for the process, or for
+    // loading the program into it.
+    if (error == ENOMEM) throw std::bad_alloc();
     if (error != 0) CannotRead(displayPath, "cannot start " + program + ": " + std::strerror(error));
     return pid;
 }
@@ -157,6 +176,39 @@ Outcome ReceiveAnswer(int fd, const ReaderLimits& limits, std::string& answer) {
     }
 }
 
+bool ExitedWith(int status, int code) { return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// The reader's first failed allocation ended it (ReaderMemory.cpp). It ran
+// under the lower of two limits: the address space that this program was
+// given (by the user's "ulimit -v", say), which the reader inherits, and the
+// reader's own, addressSpace, for a database of this size. Under the first,
+// memory was short before the file had what a lookup database may take:
+// std::bad_alloc, as for an allocation of this program, so that one place
+// words it for the user. Under its own, the file asked for more than a
+// lookup database of its size can need: damaged.
+[[noreturn]] void ReaderOutOfMemory(const std::string& displayPath, rlim_t addressSpace) {
+    rlimit given{};
+    if (::getrlimit(RLIMIT_AS, &given) == 0 && given.rlim_cur < addressSpace) throw std::bad_alloc();
+    Damaged(displayPath, "it needs more memory than a lookup database can");
+}
+
+// The system could not load the reader, and its loader said why on the
+// reader's standard error, which leads into the pipe: its words are the
+// only account of the cause. The loader of the C library says that it
+// failed or could not map a library into memory, or could not allocate
+// memory, when the address space runs short; so that is a shortage of
+// memory, said as such. Any other cause, a library missing say, is an
+// installation that lacks a part, said in the loader's words.
+[[noreturn]] void ReaderNotLoaded(const std::string& displayPath, std::string_view loaderWords) {
+    for (const std::string_view shortage :
+         {std::string_view("failed to map"), std::string_view("cannot map"), std::string_view("allocate memory")}) {
+        if (loaderWords.find(shortage) != std::string_view::npos) throw std::bad_alloc();
+    }
+    constexpr std::size_t kShownBytes = 300;
+    const std::string_view words = loaderWords.substr(0, std::min(loaderWords.find('\n'), kShownBytes));
+    CannotRead(displayPath, std::string("the helper program ") + kReaderName + " cannot be loaded: " + std::string(words));
+}
+
 std::string DescribeEnd(int status) {
     if (status >= 0 && WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
@@ -173,7 +225,8 @@ LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPa
     if (::pipe2(ends, O_CLOEXEC) != 0) CannotRead(displayPath, std::strerror(errno));
     UniqueDescriptor answerIn(ends[0]);
     UniqueDescriptor answerOut(ends[1]);
-    ReaderProcess reader(SpawnReader(fileDescriptor, answerOut.Get(), limits, displayPath));
+    const rlim_t addressSpace = ReaderAddressSpace(fileDescriptor, limits);
+    ReaderProcess reader(SpawnReader(fileDescriptor, answerOut.Get(), limits, addressSpace, displayPath));
     answerOut.Reset();  // the reader holds the only writing end now
     // Grows with what arrives: room taken at once for the largest answer
     // allowed would fail on a machine short of memory before a byte came.
@@ -194,6 +247,8 @@ LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPa
     const int status = reader.End(outcome != Outcome::Complete);
     if (outcome == Outcome::TooLarge) Damaged(displayPath, "its tables are too large to load");
     if (outcome == Outcome::TimedOut) Damaged(displayPath, "reading it did not finish in time");
+    if (ExitedWith(status, kReaderOutOfMemory)) ReaderOutOfMemory(displayPath, addressSpace);
+    if (ExitedWith(status, kReaderNotLoaded)) ReaderNotLoaded(displayPath, *answer);
     const bool endedNormally = status == 0 || status == -1;
     if (outcome != Outcome::Complete || answer->empty() || !endedNormally) Damaged(displayPath, DescribeEnd(status));
     if (notDecoded) Damaged(displayPath, *notDecoded);

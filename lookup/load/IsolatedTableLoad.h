@@ -15,8 +15,9 @@ struct ReaderLimits {
     std::chrono::milliseconds wallTime{20000};
     unsigned cpuSeconds = 15;
     std::size_t answerBytes = std::size_t{512} << 20;
-    // Address space of the reader beyond twice the file size; not applied
-    // in sanitizer builds, whose shadow memory needs far more.
+    // Address space of the reader beyond twice the file size, or the
+    // program's own limit when that is lower; not applied in sanitizer
+    // builds, whose shadow memory needs far more.
     std::size_t spareAddressSpace = std::size_t{1} << 30;
 };
 
@@ -38,7 +39,9 @@ struct LoadedTables {
 };
 
 // Throws DatabaseError naming displayPath when the file cannot be read or
-// is damaged.
+// is damaged, and std::bad_alloc when memory ran out, in this process or in
+// the reader before the file had the memory that a lookup database may
+// take.
 LoadedTables LoadTablesIsolated(int fileDescriptor, const std::string& displayPath,
                                           const ReaderLimits& limits = {});
 

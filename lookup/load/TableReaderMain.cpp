@@ -8,11 +8,17 @@
 //                 the descriptor shares its file position with the program)
 //   descriptor 3: the encoded answer of TableStream.h; it ends where this
 //                 process closes the descriptor, just before it ends
-//   arguments:    CPU seconds, answer byte limit, spare address space bytes,
+//   descriptor 2: the same pipe, until the first line of main points it
+//                 nowhere: what arrives there before is the system loader's
+//                 reason why it could not load this program
+//   arguments:    CPU seconds, answer byte limit, address space bytes,
 //                 the process id of the program that started it
+//   exit status:  ReaderExit.h
 //
-// stdout and stderr lead nowhere: libmdb prints warnings about damaged pages.
+// stdout leads nowhere, and so does stderr once main runs: libmdb prints
+// warnings about damaged pages.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -20,11 +26,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +40,7 @@
 
 #include "DatabaseError.h"
 #include "JetTableReader.h"
+#include "ReaderExit.h"
 #include "StandardDescriptors.h"
 #include "TableStream.h"
 
@@ -57,21 +66,38 @@ void EndWithParent(pid_t startedBy) {
     if (::getppid() != startedBy) ::raise(SIGKILL);
 }
 
-void SetLimit(int resource, rlim_t value) {
-    const rlimit limit{value, value};
+[[noreturn]] void EndOutOfMemory() { ::_exit(kReaderOutOfMemory); }
+
+// Lowers the limit to value, never raises it: a limit that the user or the
+// system set is theirs, even where this process could raise it (as root),
+// and the program that started this one tells which of the two bound
+// (IsolatedTableLoad.cpp).
+void LowerLimit(int resource, rlim_t value) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0) return;
+    limit.rlim_cur = std::min(limit.rlim_cur, value);
+    limit.rlim_max = std::min(limit.rlim_max, value);
     ::setrlimit(resource, &limit);
 }
 
-void ApplyLimits(rlim_t cpuSeconds, [[maybe_unused]] std::size_t spareAddressSpace) {
-    SetLimit(RLIMIT_CORE, 0);  // a crash on a damaged file leaves no core file
-    SetLimit(RLIMIT_CPU, cpuSeconds);
+void ApplyLimits(rlim_t cpuSeconds, [[maybe_unused]] rlim_t addressSpace) {
+    LowerLimit(RLIMIT_CORE, 0);  // a crash on a damaged file leaves no core file
+    LowerLimit(RLIMIT_CPU, cpuSeconds);
 #ifndef KESTRANE_UNDER_ASAN
     // Not under AddressSanitizer (the build defines KESTRANE_UNDER_ASAN),
     // whose shadow memory needs far more.
-    struct stat info {};
-    const std::size_t fileSize = ::fstat(kDatabaseFd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    SetLimit(RLIMIT_AS, static_cast<rlim_t>(2 * fileSize + spareAddressSpace));
+    LowerLimit(RLIMIT_AS, addressSpace);
 #endif
+}
+
+// Standard error, which leads to the answer's pipe while the system loads
+// this program, leads nowhere from here on; false when it cannot.
+bool SilenceStandardError() {
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return false;
+    const bool moved = ::dup2(nowhere, STDERR_FILENO) == STDERR_FILENO;
+    ::close(nowhere);
+    return moved;
 }
 
 // The database file mapped whole into memory, private to this process:
@@ -86,6 +112,8 @@ public:
         if (size_ > cap) throw DatabaseError("it is too large");
         if (size_ == 0) return;
         void* bytes = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, kDatabaseFd, 0);
+        // No room for the file's pages is a shortage of memory, not of the file.
+        if (bytes == MAP_FAILED && errno == ENOMEM) EndOutOfMemory();
         if (bytes == MAP_FAILED) CannotRead();
         bytes_ = static_cast<char*>(bytes);
     }
@@ -120,7 +148,12 @@ std::string ReadAnswer(std::size_t answerBytes) {
         return ReadJetTables(database.Bytes(), answerBytes);
     } catch (const DatabaseError& error) {
         return EncodeReadFailure(error.what());
+    } catch (const std::bad_alloc&) {
+        // Only where ReaderMemory.cpp is not built in, which ends the
+        // process at the failed allocation itself.
+        EndOutOfMemory();
     } catch (const std::exception&) {
+        // A size beyond what a container can hold.
         return EncodeReadFailure("it needs more memory than a lookup database can");
     }
 }
@@ -129,25 +162,27 @@ std::string ReadAnswer(std::size_t answerBytes) {
 }  // namespace kestrane::lookup
 
 int main(int argc, char** argv) {
-    // Descriptor 0 is the database; libmdb's warnings must not land in a
-    // file it opens should 1 or 2 be closed.
-    kestrane::FillClosedStandardDescriptors();
     using namespace kestrane::lookup;
-    if (argc != 5) return 2;
+    // First of all: the pipe of the answer must hold nothing but the answer.
+    if (!SilenceStandardError()) return kReaderMisused;
+    // Descriptor 0 is the database; libmdb's warnings must not land in a
+    // file it opens should 1 be closed.
+    kestrane::FillClosedStandardDescriptors();
+    if (argc != 5) return kReaderMisused;
     const auto parent = Number(argv[4]);
     constexpr auto kLargestPid = static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max());
-    if (!parent || *parent == 0 || *parent > kLargestPid) return 2;
+    if (!parent || *parent == 0 || *parent > kLargestPid) return kReaderMisused;
     EndWithParent(static_cast<pid_t>(*parent));
     const auto cpu = Number(argv[1]);
     const auto answerBytes = Number(argv[2]);
-    const auto spare = Number(argv[3]);
-    if (!cpu || !answerBytes || !spare) return 2;
-    ApplyLimits(static_cast<rlim_t>(*cpu), static_cast<std::size_t>(*spare));
+    const auto addressSpace = Number(argv[3]);
+    if (!cpu || !answerBytes || !addressSpace) return kReaderMisused;
+    ApplyLimits(static_cast<rlim_t>(*cpu), static_cast<rlim_t>(*addressSpace));
     const bool sent = WriteAll(kAnswerFd, ReadAnswer(static_cast<std::size_t>(*answerBytes)));
     // Closed before the process ends, so that the program has the whole
     // answer while this process still gives its memory back.
     ::close(kAnswerFd);
     // No exit handlers: libmdb's leftovers need no clean-up, and a leak
     // report must not change the exit status.
-    ::_exit(sent ? 0 : 1);
+    ::_exit(sent ? kReaderAnswered : kReaderAnswerLost);
 }

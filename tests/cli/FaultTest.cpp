@@ -128,7 +128,10 @@ public:
     }
 
     ChildLimits Limits() const {
-        return ChildLimits{.dropRoot = permissionsApply_, .maxFileBytes = std::nullopt, .lowPriority = false};
+        return ChildLimits{.dropRoot = permissionsApply_,
+                           .maxFileBytes = std::nullopt,
+                           .lowPriority = false,
+                           .maxAddressBytes = std::nullopt};
     }
 
     RunResult Run(const std::string& dataDir, const std::string& output, const ChildLimits& limits) {
@@ -222,7 +225,10 @@ TEST_P(EnvironmentFault, StopsWithAMessageNamingTheFileAndTheNextRunIsClean) {
     RunReference();
 
     fault.cause(*this);
-    const ChildLimits limits{.dropRoot = permissionsApply_, .maxFileBytes = fault.maxFileBytes, .lowPriority = false};
+    const ChildLimits limits{.dropRoot = permissionsApply_,
+                             .maxFileBytes = fault.maxFileBytes,
+                             .lowPriority = false,
+                             .maxAddressBytes = std::nullopt};
     const RunResult faulty = Run(dir.File("data"), Output(), limits);
     fault.repair(*this);
 

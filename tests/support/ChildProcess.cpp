@@ -42,6 +42,10 @@ bool Redirect(const char* path, int flags, int target) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(kChildSetupFailed);
     }
     if (limits.lowPriority && ::setpriority(PRIO_PROCESS, 0, 19) != 0) ::_exit(kChildSetupFailed);
+    if (limits.maxAddressBytes) {
+        const rlimit limit{*limits.maxAddressBytes, *limits.maxAddressBytes};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(kChildSetupFailed);
+    }
     if (limits.dropRoot && ::geteuid() == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
             ::setresuid(kNobody, kNobody, kNobody) != 0) {

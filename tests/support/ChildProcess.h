@@ -24,6 +24,9 @@ struct ChildLimits {
     // The lowest CPU priority: a test that watches the child is woken
     // before the child gets far.
     bool lowPriority = false;
+    // An address space limit (RLIMIT_AS, the shell's "ulimit -v") runs the
+    // child short of memory: its allocations fail beyond it.
+    std::optional<rlim_t> maxAddressBytes;
 };
 
 // Where the child's standard streams lead. They are opened in the child, so
@@ -42,7 +45,8 @@ struct ChildStreams {
 inline const std::string kClosedStream;
 
 // A child that keeps the test's own user and limits.
-inline const ChildLimits kNoLimits{.dropRoot = false, .maxFileBytes = std::nullopt, .lowPriority = false};
+inline const ChildLimits kNoLimits{
+    .dropRoot = false, .maxFileBytes = std::nullopt, .lowPriority = false, .maxAddressBytes = std::nullopt};
 
 struct ChildExit {
     bool exited = false;  // false: ended by a signal

@@ -263,15 +263,18 @@ struct ReaderRun {
 };
 
 // Runs the reader as the engine does (the database at descriptor 0, the
-// answer pipe at 3), telling it that its parent is claimedParent.
-ReaderRun RunReader(const std::string& database, pid_t claimedParent) {
+// answer pipe at 3 and 2), telling it that its parent is claimedParent;
+// under an address space limit when one is given.
+ReaderRun RunReader(const std::string& database, pid_t claimedParent, std::optional<rlim_t> addressSpace = {}) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return {};
     const std::string parent = std::to_string(claimedParent);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int fd = ::open(database.c_str(), O_RDONLY);
-        if (fd < 0 || ::dup2(fd, 0) != 0 || ::dup2(ends[1], 3) != 3) ::_exit(125);
+        if (fd < 0 || ::dup2(fd, 0) != 0 || ::dup2(ends[1], 3) != 3 || ::dup2(ends[1], 2) != 2) ::_exit(125);
+        const rlimit limit{addressSpace.value_or(RLIM_INFINITY), addressSpace.value_or(RLIM_INFINITY)};
+        if (addressSpace && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
         ::execl(KESTRANE_TABLE_READER, KESTRANE_TABLE_READER, "15", "100000000", "1073741824", parent.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(125);
@@ -302,6 +305,46 @@ TEST(TableReader, EndsAtOnceWhenItsParentIsNotTheOneThatStartedIt) {
     const ReaderRun started = RunReader(path, ::getpid());
     EXPECT_TRUE(WIFEXITED(started.status) && WEXITSTATUS(started.status) == 0) << started.status;
     EXPECT_GT(started.answer.size(), 8u);
+}
+
+// Under any address space limit, from one too small to load the reader to
+// one that is enough, the reader answers with the tables of a good
+// database, or ends with its status for memory that ran out and no answer,
+// or, below what the system needs to load it, the loader ends it and says
+// that it could not map or allocate: never a signal, and never a reason
+// that would call the file damaged.
+TEST(TableReader, UnderAnyAddressSpaceLimitAnswersOrSaysThatMemoryRanOut) {
+#ifdef KESTRANE_SANITIZED_BUILD
+    GTEST_SKIP() << "AddressSanitizer's shadow memory needs far more address space than any limit here";
+#endif
+    const TempDir folder;
+    std::vector<AliasRow> aliases;
+    for (int i = 0; i < 20000; ++i) aliases.emplace_back("P" + std::to_string(i), "K");
+    const std::string path = WriteLookup(folder, {AliasTable(aliases), CountryTable(SomeCountries())});
+    constexpr rlim_t kStep = 256 * 1024;
+    int answeredInARow = 0;
+    std::vector<std::string> endings;
+    for (rlim_t limit = 4 << 20; answeredInARow < 8; limit += kStep) {
+        ASSERT_LT(limit, rlim_t{256} << 20) << "the reader never answered";
+        SCOPED_TRACE("limit " + std::to_string(limit / 1024) + " KiB");
+        const ReaderRun run = RunReader(path, ::getpid(), limit);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+        const int code = WEXITSTATUS(run.status);
+        answeredInARow = code == 0 ? answeredInARow + 1 : 0;
+        endings.push_back(std::to_string(code));
+        if (code == 0) {
+            EXPECT_EQ(run.answer.substr(0, 4), "KTB1");
+        } else if (code == 3) {
+            EXPECT_EQ(run.answer, "");
+        } else {
+            EXPECT_EQ(code, 127) << run.answer;
+            const bool saysShortage = Contains(run.answer, "failed to map") || Contains(run.answer, "cannot map") ||
+                                      Contains(run.answer, "allocate memory");
+            EXPECT_TRUE(saysShortage) << run.answer;
+        }
+    }
+    // The limits began where memory is short: some runs must have met it.
+    EXPECT_NE(std::count(endings.begin(), endings.end(), "3"), 0);
 }
 
 // ---- where the programs find the reader ----
