@@ -1,8 +1,11 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <ostream>
 #include <string_view>
+
+#include "ExitCodes.h"
 
 namespace kestrane {
 class ConverterCore;
@@ -18,6 +21,12 @@ namespace kestrane::cli {
 // nowhere to go.
 bool StandardOutputOpen(bool outputClosed, std::string_view command, std::ostream& err);
 
+// What a command says when memory ran out: the text of std::bad_alloc
+// tells a user nothing. Writing it takes no memory.
+inline void SayOutOfMemory(std::string_view command, std::ostream& err) {
+    err << command << ": not enough memory\n";
+}
+
 // Runs step; false, with its error on err (prefixed with command), when it
 // throws.
 template <typename Step>
@@ -25,9 +34,24 @@ bool RanOrReported(Step&& step, std::string_view command, std::ostream& err) {
     try {
         step();
         return true;
+    } catch (const std::bad_alloc&) {
+        SayOutOfMemory(command, err);
+        return false;
     } catch (const std::exception& error) {
         err << command << ": " << error.what() << '\n';
         return false;
+    }
+}
+
+// Runs a subcommand, run giving its exit code; memory that ran out where
+// the command does not say so itself ends it with kExitError and says so.
+template <typename Run>
+int RunWithinMemory(Run&& run, std::string_view command, std::ostream& err) {
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        SayOutOfMemory(command, err);
+        return kExitError;
     }
 }
 

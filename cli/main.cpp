@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CommandSteps.h"
 #include "Commands.h"
 #include "ExitCodes.h"
 #include "StandardDescriptors.h"
@@ -58,8 +59,15 @@ int main(int argc, char** argv) {
         return CheckedHelpExit(code == 0 ? kestrane::cli::kExitOk : kestrane::cli::kExitUsage);
     }
 
-    if (convert.Chosen()) return Finish(convert.Run(std::cerr, ::isatty(STDERR_FILENO) == 1, outputClosed));
-    if (makeLookup.Chosen()) return makeLookup.Run(std::cerr);
-    if (lookup.Chosen()) return lookup.Run(STDIN_FILENO, std::cerr, outputClosed);
+    using kestrane::cli::RunWithinMemory;
+    if (convert.Chosen()) {
+        const bool errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+        return Finish(RunWithinMemory([&] { return convert.Run(std::cerr, errIsTerminal, outputClosed); }, "convert",
+                                      std::cerr));
+    }
+    if (makeLookup.Chosen()) return RunWithinMemory([&] { return makeLookup.Run(std::cerr); }, "make-lookup", std::cerr);
+    if (lookup.Chosen()) {
+        return RunWithinMemory([&] { return lookup.Run(STDIN_FILENO, std::cerr, outputClosed); }, "lookup", std::cerr);
+    }
     return kestrane::cli::kExitUsage;
 }
