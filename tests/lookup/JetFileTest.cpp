@@ -233,6 +233,23 @@ TEST(JetFile, DamagedFilesGiveAnErrorNeverACrash) {
     }
 }
 
+// A file on which the reader runs out of its own bound on memory, with
+// memory to spare for this program, asks for more than a lookup database
+// can need: damaged, said as such, never a crash of the reader.
+TEST(JetFile, AFileThatTakesTheReadersWholeBoundIsDamaged) {
+#ifdef KESTRANE_SANITIZED_BUILD
+    GTEST_SKIP() << "the reader sets no bound on memory under AddressSanitizer";
+#endif
+    const TempDir folder;
+    const std::string path = WriteSomeLookup(folder);
+    const std::shared_ptr<const FileLock> lock = LockFile(path, nullptr);
+    ReaderLimits tight;
+    tight.spareAddressSpace = std::size_t{1} << 20;  // far less than the reader itself takes
+    const std::string message = DatabaseErrorOf([&] { LoadTablesIsolated(lock->Get(), path, tight); });
+    EXPECT_TRUE(SaysDamaged(message)) << message;
+    EXPECT_NE(message.find("it needs more memory than a lookup database can"), std::string::npos) << message;
+}
+
 TEST(JetFile, AnyOverwrittenPageGivesAnErrorOrTheTablesNeverACrash) {
     const TempDir folder;
     const std::string good = ReadBytes(WriteSomeLookup(folder, "good.mdb"));
