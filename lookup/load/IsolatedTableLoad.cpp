@@ -209,6 +209,12 @@ bool ExitedWith(int status, int code) { return status >= 0 && WIFEXITED(status) 
     CannotRead(displayPath, std::string("the helper program ") + kReaderName + " cannot be loaded: " + std::string(words));
 }
 
+// Why a reader that gave no tables ended, for a file called damaged. A
+// signal is the file's doing: SIGTRAP and SIGABRT are what GLib ends a
+// process with when g_malloc fails, but in the reader no allocation fails
+// without ending it at once with kReaderOutOfMemory (ReaderMemory.cpp), so
+// a reader that dies by a signal had all the memory it asked for, and
+// libmdb or GLib stopped on what the file holds.
 std::string DescribeEnd(int status) {
     if (status >= 0 && WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
