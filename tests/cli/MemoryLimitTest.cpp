@@ -112,8 +112,8 @@ bool Succeeds(const Slot& slot, const std::vector<std::string>& argv, rlim_t lim
 }
 
 // The least limit, in steps, at which argv succeeds, between low (where it
-// fails) and high (where it succeeds); memory needs grow with the limit
-// closely enough for a bisection to find the border.
+// fails) and high (where it succeeds), for a command whose success only
+// grows with the limit: the system loading the program.
 rlim_t LeastSucceeding(const Slot& slot, const std::vector<std::string>& argv, rlim_t low, rlim_t high) {
     while (high - low > kStep) {
         const rlim_t middle = low + (high - low) / 2 / kStep * kStep;
@@ -140,16 +140,23 @@ protected:
         // the program, which then never runs a line of its own.
         const Slot& first = *slots_[0];
         floor_ = LeastSucceeding(first, {KESTRANE_CLI_PATH, "--version"}, kMiB, 256 * kMiB);
-        enough_ = LeastSucceeding(first, first.Convert(), floor_, 256 * kMiB) + 2 * kMiB;
     }
 
-    // Runs command of each slot under every limit from floor_ to enough_,
-    // kSlots at a time, and checks each ending; gives the limits that
-    // failed.
+    // Runs command of each slot under every limit from floor_ on, kSlots at
+    // a time, until two batches in a row all succeeded, and checks each
+    // ending; gives the limits that failed. Memory that a command needs does
+    // not only grow with the limit (before the fixes of these tests, a
+    // limit could crash the command where a lower one did not), so every
+    // limit up to there is run.
     template <typename Command, typename Check>
     std::vector<rlim_t> Sweep(Command&& command, Check&& check) {
         std::vector<rlim_t> failedAt;
-        for (rlim_t base = floor_; base <= enough_; base += kSlots * kStep) {
+        for (rlim_t base = floor_, wholeBatches = 0; wholeBatches < 2; base += kSlots * kStep) {
+            if (base > 256 * kMiB) {
+                ADD_FAILURE() << "no run succeeded up to " << base / kMiB << " MiB";
+                break;
+            }
+            const std::size_t failedBefore = failedAt.size();
             std::vector<std::unique_ptr<ChildProcess>> running;
             for (std::size_t i = 0; i < kSlots; ++i)
                 running.push_back(slots_[i]->Start(command(*slots_[i]), base + i * kStep));
@@ -168,6 +175,7 @@ protected:
                 }
                 check(ending);
             }
+            wholeBatches = failedAt.size() == failedBefore ? wholeBatches + 1 : 0;
         }
         return failedAt;
     }
@@ -176,7 +184,6 @@ protected:
     std::vector<std::unique_ptr<Slot>> slots_;
     Ending whole_;
     rlim_t floor_ = 0;
-    rlim_t enough_ = 0;
 };
 
 TEST_F(MemoryLimit, LookupAnswersOrSaysThatMemoryRanOut) {
