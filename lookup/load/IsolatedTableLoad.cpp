@@ -197,8 +197,8 @@ bool ExitedWith(int status, int code) { return status >= 0 && WIFEXITED(status) 
 // only account of the cause. The loader of the C library says that it
 // failed or could not map a library into memory, or could not allocate
 // memory, when the address space runs short; so that is a shortage of
-// memory, said as such. Any other cause, a library missing say, is an
-// installation that lacks a part, said in the loader's words.
+// memory, said as such. Any other cause is an
+// installation with a library missing, said in the loader's words.
 [[noreturn]] void ReaderNotLoaded(const std::string& displayPath, std::string_view loaderWords) {
     for (const std::string_view shortage :
          {std::string_view("failed to map"), std::string_view("cannot map"), std::string_view("allocate memory")}) {

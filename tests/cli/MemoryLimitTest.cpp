@@ -122,7 +122,7 @@ rlim_t LeastSucceeding(const Slot& slot, const std::vector<std::string>& argv, r
     return high;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& wanted) { return text.find(wanted) != std::string::npos; }
 
 class MemoryLimit : public ::testing::Test {
 protected:

@@ -31,7 +31,7 @@
 namespace kestrane::testing {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& wanted) { return text.find(wanted) != std::string::npos; }
 
 // What step gave with the allocation numbered failing failing: its result,
 // or none when it threw std::bad_alloc.
