@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "AsciiLetters.h"
 #include "ByteText.h"
@@ -76,10 +77,10 @@ std::optional<Band> BandOfFrequency(std::string_view freqMhz) {
     return found;
 }
 
-std::string AdifBand(std::string_view loggedBand, std::string_view freqMhz) {
-    if (std::optional<Band> named = BandNamedBy(loggedBand)) return std::string(named->name);
-    if (std::optional<Band> band = BandOfFrequency(freqMhz)) return std::string(band->name);
-    return std::string(loggedBand);
+std::string_view AdifBand(std::string_view loggedBand, std::string_view freqMhz) {
+    if (std::optional<Band> named = BandNamedBy(loggedBand)) return named->name;
+    if (std::optional<Band> band = BandOfFrequency(freqMhz)) return band->name;
+    return loggedBand;
 }
 
 }  // namespace kestrane

@@ -23,13 +23,16 @@ constexpr std::array<ModeSpelling, 15> kSpellings = {{
 
 }  // namespace
 
-AdifModeValue AdifMode(std::string_view loggedMode) {
+AdifModeView AdifMode(std::string_view loggedMode, std::string& upperCased) {
     // The length first: it tells most spellings apart without a look at a byte.
-    const auto spelling = std::ranges::find_if(kSpellings, [loggedMode](const ModeSpelling& s) {
-        return s.logged.size() == loggedMode.size() && EqualIgnoringAsciiCase(s.logged, loggedMode);
-    });
-    if (spelling == kSpellings.end()) return {UpperAscii(loggedMode), {}};
-    return {std::string(spelling->mode), std::string(spelling->submode)};
+    for (const ModeSpelling& spelling : kSpellings) {
+        if (spelling.logged.size() == loggedMode.size() && EqualIgnoringAsciiCase(spelling.logged, loggedMode)) {
+            return {spelling.mode, spelling.submode};
+        }
+    }
+    if (std::ranges::all_of(loggedMode, [](char c) { return UpperAsciiByte(c) == c; })) return {loggedMode, {}};
+    upperCased = UpperAscii(loggedMode);
+    return {upperCased, {}};
 }
 
 }  // namespace kestrane

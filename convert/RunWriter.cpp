@@ -60,13 +60,18 @@ void RunWriter::AppendDxcc(const DxccLookup& found, std::string_view call) {
 
 void RunWriter::RadioFields(std::string_view band, std::string_view frequency, std::string_view mode,
                             std::string_view power) {
-    const std::string megahertz = AdifFrequency(frequency, band);
+    // Texts for the values that change; nearly every value is written as
+    // logged and needs none.
+    std::string megahertzText;
+    std::string modeText;
+    std::string wattsText;
+    const std::string_view megahertz = AdifFrequency(frequency, band, megahertzText);
     Field("<BAND:", AdifBand(band, megahertz));
     Field("<FREQ:", megahertz);
-    const AdifModeValue adifMode = AdifMode(mode);
+    const AdifModeView adifMode = AdifMode(mode, modeText);
     Field("<MODE:", adifMode.mode);
     if (!adifMode.submode.empty()) Field("<SUBMODE:", adifMode.submode);
-    Field("<TX_PWR:", AdifPower(power));
+    Field("<TX_PWR:", AdifPower(power, wattsText));
 }
 
 void RunWriter::EndRecord() {
