@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "AsciiLetters.h"
 
@@ -21,14 +22,21 @@ constexpr std::array<ModeSpelling, 15> kSpellings = {{
     {"OLI", "OLIVIA", ""},    {"DOM", "DOMINO", ""},  {"THR", "THRB", ""},
 }};
 
+// The logged spellings as keys (ShortTextKey), in the list's order: a mode
+// is told by one comparison per spelling.
+constexpr std::array<std::uint64_t, kSpellings.size()> kSpellingKeys = [] {
+    std::array<std::uint64_t, kSpellings.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = ShortTextKey(kSpellings[i].logged);
+    return keys;
+}();
+
 }  // namespace
 
 AdifModeView AdifMode(std::string_view loggedMode, std::string& upperCased) {
-    // The length first: it tells most spellings apart without a look at a byte.
-    for (const ModeSpelling& spelling : kSpellings) {
-        if (spelling.logged.size() == loggedMode.size() && EqualIgnoringAsciiCase(spelling.logged, loggedMode)) {
-            return {spelling.mode, spelling.submode};
-        }
+    const auto key = std::ranges::find(kSpellingKeys, ShortTextKey(loggedMode));
+    if (key != kSpellingKeys.end()) {
+        const ModeSpelling& spelling = kSpellings[static_cast<std::size_t>(key - kSpellingKeys.begin())];
+        return {spelling.mode, spelling.submode};
     }
     if (std::ranges::all_of(loggedMode, [](char c) { return UpperAsciiByte(c) == c; })) return {loggedMode, {}};
     upperCased = UpperAscii(loggedMode);
