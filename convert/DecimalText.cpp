@@ -36,16 +36,9 @@ std::string Shortest(std::string_view decimal) {
 }  // namespace
 
 bool IsPlainDecimal(std::string_view text) {
-    // One pass: every frequency and power of every record is looked at here.
-    std::size_t points = 0;
-    for (const char c : text) {
-        if (c == '.') {
-            ++points;
-        } else if (!IsDigit(c)) {
-            return false;
-        }
-    }
-    return points <= 1 && !text.empty() && text.front() != '.' && text.back() != '.';
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos) return AllDigits(text);
+    return AllDigits(text.substr(0, point)) && AllDigits(text.substr(point + 1));
 }
 
 std::string WithDecimalPoint(std::string_view text) {
