@@ -45,9 +45,18 @@ bool IsKhzCount(std::string_view digits, std::string_view loggedBand) {
     return BandOfFrequency(asMhz).has_value() && !BandOfFrequency(digits).has_value();
 }
 
-// A plain decimal with a point: MHz, as nearly every log writes it.
+// Digits, one point, digits: MHz, as nearly every log writes it. One pass of
+// its own, as it looks at the frequency of every record.
 bool IsMhzWithPoint(std::string_view logged) {
-    return IsPlainDecimal(logged) && !std::ranges::all_of(logged, IsDigit);
+    std::size_t points = 0;
+    for (const char c : logged) {
+        if (c == '.') {
+            ++points;
+        } else if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return points == 1 && logged.front() != '.' && logged.back() != '.';
 }
 
 }  // namespace
