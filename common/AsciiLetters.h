@@ -12,7 +12,7 @@ namespace kestrane {
 // the ASCII letters A to Z and a to z have a case. Every other byte, 128
 // and above included, stays as it is.
 
-inline char UpperAsciiByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char UpperAsciiByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 inline std::string UpperAscii(std::string_view text) {
     std::string upper(text);
@@ -24,6 +24,18 @@ inline std::string UpperAscii(std::string_view text) {
 inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return UpperAsciiByte(x) == UpperAsciiByte(y); });
+}
+
+// A text of one to seven bytes as one number, its letters folded to upper
+// case and its length counted in: two such texts have the same key exactly
+// when they are equal ignoring case. A short name is so found in a list of
+// keys by one comparison per entry, where a comparison of texts costs a
+// loop. The empty text and longer ones get 0, which no such key is.
+constexpr std::uint64_t ShortTextKey(std::string_view text) {
+    if (text.size() > 7) return 0;
+    std::uint64_t key = text.size();
+    for (const char c : text) key = key << 8 | static_cast<unsigned char>(UpperAsciiByte(c));
+    return key;
 }
 
 inline bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {

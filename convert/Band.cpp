@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "AsciiLetters.h"
 #include "ByteText.h"
@@ -27,25 +28,30 @@ constexpr std::array<Band, 33> kAdifBands = {{
     {"2MM", "134000", "149000"},     {"1MM", "241000", "250000"},     {"SUBMM", "300000", "7500000"},
 }};
 
-// No band name is longer: a longer value names no band, whatever its bytes.
-constexpr std::size_t kLongestName = 6;
-
-std::optional<Band> BandOfName(std::string_view name) {
-    // The length and the first byte first: they tell most names apart.
-    const auto band = std::ranges::find_if(kAdifBands, [name](const Band& b) {
-        return b.name.size() == name.size() && b.name.front() == UpperAsciiByte(name.front()) &&
-               EqualIgnoringAsciiCase(b.name, name);
-    });
-    if (band == kAdifBands.end()) return std::nullopt;
-    return *band;
+// The name as old logs also write it, without its final M: the digits of a
+// metre band ("20" for 20M) or a centimetre band cut after its C ("70C" for
+// 70CM); empty for any other band. Digits with an M can only name a metre
+// band, and a C with an M only a centimetre band, so such a form cannot
+// stray into another band's name.
+constexpr std::string_view WithoutFinalM(std::string_view name) {
+    const std::string_view form = name.substr(0, name.size() - 1);
+    return std::ranges::all_of(form, IsDigit) || form.ends_with('C') ? form : std::string_view();
 }
 
-// A value that lacks only the final M of its band's name: the digits of a
-// metre band, or a centimetre band cut after its C.
-bool LacksFinalM(std::string_view value) {
-    if (value.empty()) return false;
-    return std::ranges::all_of(value, IsDigit) || UpperAsciiByte(value.back()) == 'C';
-}
+// Each band's two names as keys (ShortTextKey), in the list's order: a
+// logged band is told by two comparisons per band.
+struct NameKeys {
+    std::uint64_t name;
+    std::uint64_t withoutFinalM;  // 0: none
+};
+
+constexpr std::array<NameKeys, kAdifBands.size()> kNameKeys = [] {
+    std::array<NameKeys, kAdifBands.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = {ShortTextKey(kAdifBands[i].name), ShortTextKey(WithoutFinalM(kAdifBands[i].name))};
+    }
+    return keys;
+}();
 
 }  // namespace
 
@@ -56,12 +62,13 @@ bool BandHolds(const Band& band, std::string_view freqMhz) {
 }
 
 std::optional<Band> BandNamedBy(std::string_view loggedBand) {
-    if (loggedBand.size() > kLongestName) return std::nullopt;
-    if (std::optional<Band> named = BandOfName(loggedBand)) return named;
-    if (!LacksFinalM(loggedBand)) return std::nullopt;
-    // Digits with an M can only name a metre band, and a C with an M only a
-    // centimetre band: the completed name cannot stray into another form.
-    return BandOfName(std::string(loggedBand) + 'M');
+    const std::uint64_t key = ShortTextKey(loggedBand);
+    // Empty, or longer than any name.
+    if (key == 0) return std::nullopt;
+    for (std::size_t i = 0; i < kAdifBands.size(); ++i) {
+        if (kNameKeys[i].name == key || kNameKeys[i].withoutFinalM == key) return kAdifBands[i];
+    }
+    return std::nullopt;
 }
 
 std::optional<Band> BandOfFrequency(std::string_view freqMhz) {
@@ -76,10 +83,10 @@ std::optional<Band> BandOfFrequency(std::string_view freqMhz) {
     return found;
 }
 
-std::string AdifBand(std::string_view loggedBand, std::string_view freqMhz) {
-    if (std::optional<Band> named = BandNamedBy(loggedBand)) return std::string(named->name);
-    if (std::optional<Band> band = BandOfFrequency(freqMhz)) return std::string(band->name);
-    return std::string(loggedBand);
+std::string_view AdifBand(std::string_view loggedBand, std::string_view freqMhz) {
+    if (std::optional<Band> named = BandNamedBy(loggedBand)) return named->name;
+    if (std::optional<Band> band = BandOfFrequency(freqMhz)) return band->name;
+    return loggedBand;
 }
 
 }  // namespace kestrane

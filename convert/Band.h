@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace kestrane {
@@ -48,7 +47,8 @@ std::optional<Band> BandOfFrequency(std::string_view freqMhz);
 // empty included, is written as the band the frequency lies in when there
 // is one ("WARC" with "10.120" -> "30M", "" with "14.025" -> "20M"); and
 // otherwise as logged ("WARC" with "", "" with "", "1.25" with "300").
-// Both values must already be trimmed of bytes 0 to 32.
-std::string AdifBand(std::string_view loggedBand, std::string_view freqMhz);
+// Both values must already be trimmed of bytes 0 to 32. The value is a view
+// of the band's name in AdifBands() or of loggedBand: no text is made.
+std::string_view AdifBand(std::string_view loggedBand, std::string_view freqMhz);
 
 }  // namespace kestrane

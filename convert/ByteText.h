@@ -12,7 +12,7 @@ namespace kestrane {
 // The blanks of a log's fields: bytes with a value from 0 to 32.
 inline bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Removes leading and trailing bytes with a value from 0 to 32.
 inline std::string_view TrimControlAndBlanks(std::string_view text) { return Trim(text, IsControlOrBlank); }

@@ -67,11 +67,11 @@ bool IsCallSignByte(char c) { return IsDigit(c) || c == '/' || (c >= 'A' && c <=
 
 }  // namespace
 
-std::string CallWithDigitZeros(std::string_view call, bool windows1252Only) {
+std::string_view CallWithDigitZeros(std::string_view call, bool windows1252Only, std::string& rewritten) {
     // Nearly every call is plain ASCII and has no slashed zero to read.
-    if (std::ranges::all_of(call, [](char c) { return Byte(c) < 0x80; })) return std::string(call);
-    if (!windows1252Only && IsUtf8WithNonAscii(call)) return Utf8Zeros(call);
-    return Windows1252Zeros(call);
+    if (std::ranges::all_of(call, [](char c) { return Byte(c) < 0x80; })) return call;
+    rewritten = !windows1252Only && IsUtf8WithNonAscii(call) ? Utf8Zeros(call) : Windows1252Zeros(call);
+    return rewritten;
 }
 
 bool HasOnlyCallSignCharacters(std::string_view call) { return std::ranges::all_of(call, IsCallSignByte); }

@@ -17,7 +17,16 @@ namespace kestrane {
 //   the letter; any other value is Windows-1252, as above. This is the rule
 //   SourceTextDecoder reads the value's text by.
 // Every other byte stays. The value must already be trimmed of bytes 0 to 32.
-std::string CallWithDigitZeros(std::string_view call, bool windows1252Only);
+//
+// A call of plain ASCII, as nearly every call is, comes back as call itself;
+// any other is written into rewritten and a view of it comes back.
+std::string_view CallWithDigitZeros(std::string_view call, bool windows1252Only, std::string& rewritten);
+
+// The same, as a text of its own.
+inline std::string CallWithDigitZeros(std::string_view call, bool windows1252Only) {
+    std::string rewritten;
+    return std::string(CallWithDigitZeros(call, windows1252Only, rewritten));
+}
 
 // True when the call holds only the bytes a call sign is written with: the
 // ASCII letters, the digits and "/" ("DL1ABC", "f/dl1abc/p", "3Y0X"; not

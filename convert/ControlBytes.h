@@ -12,12 +12,6 @@ inline bool IsControlByte(char c) {
     return byte < 32 || byte == 127;
 }
 
-// Appends value to out with each control byte inside it made one blank.
-// ADIF readers end a line, or a whole field, at such a byte, and a tab or a
-// line break typed into a name or a comment is a gap between words to its
-// user: "Joe\tSmith" -> "Joe Smith", "a\r\nb" -> "a  b", "x\x7F" -> "x ",
-// "J\xF6rg" stays. It runs on every field of every record, so a value without
-// a control byte, nearly all of them, is appended in one piece.
 // True when no byte of text is a control byte. A loop without an early
 // exit, which the compiler runs many bytes at a time: it looks at every
 // value of every record.
@@ -27,6 +21,12 @@ inline bool HoldsNoControlByte(std::string_view text) {
     return found == 0;
 }
 
+// Appends value to out with each control byte inside it made one blank.
+// ADIF readers end a line, or a whole field, at such a byte, and a tab or a
+// line break typed into a name or a comment is a gap between words to its
+// user: "Joe\tSmith" -> "Joe Smith", "a\r\nb" -> "a  b", "x\x7F" -> "x ",
+// "J\xF6rg" stays. It runs on every field of every record, so a value without
+// a control byte, nearly all of them, is appended in one piece.
 void AppendWithoutControlBytes(std::string& out, std::string_view value);
 
 // The value with each control byte made one blank, as above.

@@ -132,7 +132,8 @@ bool ConvertRecord(RunWriter& writer, CountryResolver& resolver, std::string_vie
         QsoDateFromGroups(Field(source, kYear), Field(source, kMonth), Field(source, kDay));
     const std::optional<std::string> timeOn = qsoDate ? AdifTimeValue(Field(source, kTimeOn)) : std::nullopt;
     // Only the logging program wrote this log: in its code page.
-    const std::string call = CallWithDigitZeros(TextValue(source, kCall), true);
+    std::string callText;
+    const std::string_view call = CallWithDigitZeros(TextValue(source, kCall), true, callText);
     if (!timeOn || call.empty()) {
         writer.LogProblem("Bad input record : record " + std::to_string(recordNumber));
         return false;

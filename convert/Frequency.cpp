@@ -45,20 +45,30 @@ bool IsKhzCount(std::string_view digits, std::string_view loggedBand) {
     return BandOfFrequency(asMhz).has_value() && !BandOfFrequency(digits).has_value();
 }
 
+// Digits, one point, digits: MHz, as nearly every log writes it. One pass of
+// its own, as it looks at the frequency of every record.
+bool IsMhzWithPoint(std::string_view logged) {
+    std::size_t points = 0;
+    for (const char c : logged) {
+        if (c == '.') {
+            ++points;
+        } else if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return points == 1 && logged.front() != '.' && logged.back() != '.';
+}
+
 }  // namespace
 
-std::string AdifFrequency(std::string_view loggedFreq, std::string_view loggedBand) {
-    // As nearly every log writes it: digits, a point, digits.
-    const std::size_t point = loggedFreq.find('.');
-    const auto digits = [](std::string_view part) { return !part.empty() && std::ranges::all_of(part, IsDigit); };
-    if (point != std::string_view::npos && digits(loggedFreq.substr(0, point)) && digits(loggedFreq.substr(point + 1))) {
-        return std::string(loggedFreq);
-    }
+std::string_view AdifFrequency(std::string_view loggedFreq, std::string_view loggedBand, std::string& rewritten) {
+    if (IsMhzWithPoint(loggedFreq)) return loggedFreq;
     std::optional<Quantity> quantity = QuantityOf(loggedFreq);
-    if (!quantity) return std::string(loggedFreq);
-    if (quantity->unit == Unit::Khz) return Khz(quantity->number);
-    if (quantity->unit == Unit::None && IsKhzCount(quantity->number, loggedBand)) return Khz(quantity->number);
-    return std::move(quantity->number);
+    if (!quantity) return loggedFreq;
+    const bool khz =
+        quantity->unit == Unit::Khz || (quantity->unit == Unit::None && IsKhzCount(quantity->number, loggedBand));
+    rewritten = khz ? Khz(quantity->number) : std::move(quantity->number);
+    return rewritten;
 }
 
 }  // namespace kestrane

@@ -24,6 +24,16 @@ namespace kestrane {
 // "144300" -> "144.3", "5" -> "0.005". A value that is no number, with or
 // without a unit, is written as logged ("QRG?", "14.025.1", "MHz").
 // Both values must already be trimmed of bytes 0 to 32.
-std::string AdifFrequency(std::string_view loggedFreq, std::string_view loggedBand);
+//
+// A value written as it stands, as nearly every frequency is ("14.025"),
+// comes back as loggedFreq itself; any other is written into rewritten and
+// a view of it comes back. So the usual value costs no text of its own.
+std::string_view AdifFrequency(std::string_view loggedFreq, std::string_view loggedBand, std::string& rewritten);
+
+// The same, as a text of its own.
+inline std::string AdifFrequency(std::string_view loggedFreq, std::string_view loggedBand) {
+    std::string rewritten;
+    return std::string(AdifFrequency(loggedFreq, loggedBand, rewritten));
+}
 
 }  // namespace kestrane

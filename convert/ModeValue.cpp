@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "AsciiLetters.h"
 
@@ -21,15 +22,25 @@ constexpr std::array<ModeSpelling, 15> kSpellings = {{
     {"OLI", "OLIVIA", ""},    {"DOM", "DOMINO", ""},  {"THR", "THRB", ""},
 }};
 
+// The logged spellings as keys (ShortTextKey), in the list's order: a mode
+// is told by one comparison per spelling.
+constexpr std::array<std::uint64_t, kSpellings.size()> kSpellingKeys = [] {
+    std::array<std::uint64_t, kSpellings.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = ShortTextKey(kSpellings[i].logged);
+    return keys;
+}();
+
 }  // namespace
 
-AdifModeValue AdifMode(std::string_view loggedMode) {
-    // The length first: it tells most spellings apart without a look at a byte.
-    const auto spelling = std::ranges::find_if(kSpellings, [loggedMode](const ModeSpelling& s) {
-        return s.logged.size() == loggedMode.size() && EqualIgnoringAsciiCase(s.logged, loggedMode);
-    });
-    if (spelling == kSpellings.end()) return {UpperAscii(loggedMode), {}};
-    return {std::string(spelling->mode), std::string(spelling->submode)};
+AdifModeView AdifMode(std::string_view loggedMode, std::string& upperCased) {
+    const auto key = std::ranges::find(kSpellingKeys, ShortTextKey(loggedMode));
+    if (key != kSpellingKeys.end()) {
+        const ModeSpelling& spelling = kSpellings[static_cast<std::size_t>(key - kSpellingKeys.begin())];
+        return {spelling.mode, spelling.submode};
+    }
+    if (std::ranges::all_of(loggedMode, [](char c) { return UpperAsciiByte(c) == c; })) return {loggedMode, {}};
+    upperCased = UpperAscii(loggedMode);
+    return {upperCased, {}};
 }
 
 }  // namespace kestrane

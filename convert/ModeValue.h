@@ -5,10 +5,18 @@
 
 namespace kestrane {
 
-// The MODE and SUBMODE values to write for one logged mode.
+// The MODE and SUBMODE values to write for one logged mode, as views: of
+// the list of spellings, of the logged mode itself or of the text that the
+// caller keeps for a mode that had to be upper-cased.
+struct AdifModeView {
+    std::string_view mode;
+    std::string_view submode;  // empty: no SUBMODE field
+};
+
+// The same as texts of their own.
 struct AdifModeValue {
     std::string mode;
-    std::string submode;  // empty: no SUBMODE field
+    std::string submode;
 };
 
 // ADIF readers know a fixed list of modes, in upper case, and refuse a
@@ -27,6 +35,15 @@ struct AdifModeValue {
 // in its own right, so a .TXT log that holds one holds the same cut.
 // The submode is empty but for USB and LSB. The value must already be
 // trimmed of bytes 0 to 32.
-AdifModeValue AdifMode(std::string_view loggedMode);
+//
+// A mode in upper case already, as nearly every logged mode is, is a view of
+// loggedMode; one with a lower-case letter is upper-cased into upperCased.
+AdifModeView AdifMode(std::string_view loggedMode, std::string& upperCased);
+
+inline AdifModeValue AdifMode(std::string_view loggedMode) {
+    std::string upperCased;
+    const AdifModeView view = AdifMode(loggedMode, upperCased);
+    return {std::string(view.mode), std::string(view.submode)};
+}
 
 }  // namespace kestrane

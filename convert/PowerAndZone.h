@@ -17,13 +17,23 @@ namespace kestrane {
 // Every other value is written as logged: "QRP", "W", "5WATTS", "1.5MW",
 // "-5W", ".5W", "100 W W". The value must already be trimmed of bytes 0
 // to 32.
-std::string AdifPower(std::string_view loggedPower);
+//
+// A value written as it stands, as nearly every power is ("100"), comes back
+// as loggedPower itself; any other is written into rewritten and a view of
+// it comes back.
+std::string_view AdifPower(std::string_view loggedPower, std::string& rewritten);
+
+// The same, as a text of its own.
+inline std::string AdifPower(std::string_view loggedPower) {
+    std::string rewritten;
+    return std::string(AdifPower(loggedPower, rewritten));
+}
 
 // The CQZ value of a logged CQ zone. ADIF readers refuse a contact whose
 // zone is no whole number, while old logs leave text there ("ab", "?"), so
 // the value trimmed of bytes 0 to 32 is kept when it is digits only ("5",
 // " 05 " -> "05") and written empty otherwise ("ab", "5a", "-5", "5.0",
-// "" -> "").
-std::string AdifCqZone(std::string_view loggedZone);
+// "" -> ""). The value is a view of loggedZone.
+std::string_view AdifCqZone(std::string_view loggedZone);
 
 }  // namespace kestrane

@@ -60,13 +60,16 @@ void RunWriter::AppendDxcc(const DxccLookup& found, std::string_view call) {
 
 void RunWriter::RadioFields(std::string_view band, std::string_view frequency, std::string_view mode,
                             std::string_view power) {
-    const std::string megahertz = AdifFrequency(frequency, band);
+    // The text of a value that changes, which nearly none does; each such
+    // value is written before the next one is made in its place.
+    std::string rewritten;
+    const std::string_view megahertz = AdifFrequency(frequency, band, rewritten);
     Field("<BAND:", AdifBand(band, megahertz));
     Field("<FREQ:", megahertz);
-    const AdifModeValue adifMode = AdifMode(mode);
+    const AdifModeView adifMode = AdifMode(mode, rewritten);
     Field("<MODE:", adifMode.mode);
     if (!adifMode.submode.empty()) Field("<SUBMODE:", adifMode.submode);
-    Field("<TX_PWR:", AdifPower(power));
+    Field("<TX_PWR:", AdifPower(power, rewritten));
 }
 
 void RunWriter::EndRecord() {

@@ -126,7 +126,8 @@ void WriteContact(RunWriter& writer, CountryResolver& resolver, const StateTable
     writer.Field("<QSO_DATE:", start.qsoDate);
     writer.Field("<TIME_ON:", start.timeOn);
     // The slashed zero of a call as the value's own encoding has it.
-    const std::string call = CallWithDigitZeros(values[2], false);
+    std::string callText;
+    const std::string_view call = CallWithDigitZeros(values[2], false, callText);
     // A checked date and time always make a moment.
     const DxccLookup found = resolver.LookupDxcc(call, QsoMomentOf(start.qsoDate, start.timeOn).value_or(kToday));
     writer.Field("<CALL:", call);

@@ -45,5 +45,25 @@ TEST(AsciiLetters, LessFoldsToUpperCaseAndComparesUnsignedBytes) {
     EXPECT_EQ(words, (std::vector<std::string>{"@", "a", "Z", "[", "^", "_", "`"}));
 }
 
+// Keys stand in for texts in the band and mode lists: two texts of up to
+// seven bytes must share a key exactly when they are equal ignoring case,
+// leading or trailing NUL bytes and bytes beyond ASCII included.
+TEST(AsciiLetters, ShortTextKeysAreEqualExactlyForTextsEqualIgnoringCase) {
+    using namespace std::string_literals;
+    const std::vector<std::string> texts = {
+        "20M", "20m", "20", "2", "20M ", " 20M", "\0"s "20M"s, "20M\0"s, "\0"s, "\0\0"s, "6MM", "6mm", "6M", "@", "`",
+        "[", "{", "\xE9", "\xC9", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "1234567", "SUBMM", "submm", "SuBmM", "CW-R", "cw-r"};
+    for (const std::string& a : texts) {
+        EXPECT_NE(ShortTextKey(a), 0u) << ::testing::PrintToString(a);
+        for (const std::string& b : texts) {
+            EXPECT_EQ(ShortTextKey(a) == ShortTextKey(b), EqualIgnoringAsciiCase(a, b))
+                << ::testing::PrintToString(a) << " and " << ::testing::PrintToString(b);
+        }
+    }
+    EXPECT_EQ(ShortTextKey(""), 0u);
+    EXPECT_EQ(ShortTextKey("12345678"), 0u);
+    EXPECT_EQ(ShortTextKey(std::string(1 << 20, 'M')), 0u);
+}
+
 }  // namespace
 }  // namespace kestrane

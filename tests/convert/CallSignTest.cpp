@@ -23,6 +23,9 @@ class DigitZeros : public ::testing::TestWithParam<ZeroCase> {};
 
 TEST_P(DigitZeros, MakesEachSlashedOTheDigitZero) {
     EXPECT_EQ(CallWithDigitZeros(GetParam().call, GetParam().windows1252Only), GetParam().written);
+    // The text kept for a rewritten call may still hold the last one.
+    std::string rewritten = "OLD/CALL";
+    EXPECT_EQ(CallWithDigitZeros(GetParam().call, GetParam().windows1252Only, rewritten), GetParam().written);
 }
 
 constexpr bool kDat = true;   // Windows-1252 only

@@ -22,6 +22,9 @@ class AdifFreq : public ::testing::TestWithParam<FrequencyCase> {};
 
 TEST_P(AdifFreq, WritesThePlainMhzValue) {
     EXPECT_EQ(AdifFrequency(GetParam().freq, GetParam().band), GetParam().written);
+    // The text kept for a rewritten value may still hold the last one.
+    std::string rewritten = "99.999";
+    EXPECT_EQ(AdifFrequency(GetParam().freq, GetParam().band, rewritten), GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,6 +22,11 @@ TEST_P(AdifModeOf, WritesAnAdifModeInUpperCase) {
     const AdifModeValue value = AdifMode(GetParam().logged);
     EXPECT_EQ(value.mode, GetParam().mode);
     EXPECT_EQ(value.submode, GetParam().submode);
+    // The text kept for an upper-cased mode may still hold the last one.
+    std::string upperCased = "OLD MODE";
+    const AdifModeView view = AdifMode(GetParam().logged, upperCased);
+    EXPECT_EQ(view.mode, GetParam().mode);
+    EXPECT_EQ(view.submode, GetParam().submode);
 }
 
 INSTANTIATE_TEST_SUITE_P(

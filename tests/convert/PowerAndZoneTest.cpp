@@ -17,7 +17,12 @@ void PrintTo(const ValueCase& c, std::ostream* out) { *out << ::testing::PrintTo
 
 class AdifPowerOf : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(AdifPowerOf, WritesWattsOrTheValueAsLogged) { EXPECT_EQ(AdifPower(GetParam().logged), GetParam().written); }
+TEST_P(AdifPowerOf, WritesWattsOrTheValueAsLogged) {
+    EXPECT_EQ(AdifPower(GetParam().logged), GetParam().written);
+    // The text kept for a rewritten value may still hold the last one.
+    std::string rewritten = "9999";
+    EXPECT_EQ(AdifPower(GetParam().logged, rewritten), GetParam().written);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Powers, AdifPowerOf,
