@@ -82,7 +82,7 @@ EntityById EntitiesById(const KeyedTable& countryRows, std::optional<std::size_t
         Row entity = nullptr;
         if (number && !number->empty()) {
             const Cell* name = nameColumn ? &table.At(row, *nameColumn) : nullptr;
-            entity = &store.emplace_back(std::string(*number), name && *name ? std::string(**name) : "");
+            entity = &store.emplace_back(Entity{std::string(*number), name && *name ? std::string(**name) : ""});
         }
         entities.emplace(*id, entity);
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
-#include <ranges>
 
 #include "DxccNumbersText.h"
 #include "Trim.h"
@@ -27,6 +26,16 @@ std::vector<std::string> SplitPrefixList(std::string_view list, std::string_view
         start = end;
     }
     return tokens;
+}
+
+// The text up to the next line feed, which is taken off text with it. A
+// plain find rather than std::views::split, which not every standard
+// library that clang builds with accepts over a string_view.
+std::string_view TakeLine(std::string_view& text) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    return line;
 }
 
 std::size_t LineBreaksIn(std::string_view text) {
@@ -128,8 +137,8 @@ struct KnownEntity {
 // Nothing for a prefix that the country file did not know when the table
 // was made.
 std::optional<KnownEntity> FindKnownEntity(std::string_view primaryPrefix) {
-    for (const auto part : std::views::split(kDxccNumbersText, '\n')) {
-        std::string_view line(part.begin(), part.end());
+    for (std::string_view rest = kDxccNumbersText; !rest.empty();) {
+        std::string_view line = TakeLine(rest);
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos || line.substr(0, tab) != primaryPrefix) continue;
         line.remove_prefix(tab + 1);
@@ -197,8 +206,8 @@ CountryEntity ParseDatEntity(std::string_view text, std::size_t line) {
 std::vector<CountryEntity> ParseCountryCsv(std::string_view text) {
     std::vector<CountryEntity> entities;
     std::size_t lineNumber = 0;
-    for (const auto part : std::views::split(text, '\n')) {
-        const std::string_view line(part.begin(), part.end());
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::string_view line = TakeLine(rest);
         ++lineNumber;
         if (!Trim(line, IsBlank).empty()) entities.push_back(ParseCsvLine(line, lineNumber));
     }

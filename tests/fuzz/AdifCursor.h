@@ -25,6 +25,8 @@ public:
     // "<EOR>" and CR LF.
     void ExpectRecordEnd();
     bool AtEnd() const { return position_ == text_.size(); }
+    // The number of bytes read so far.
+    std::size_t Position() const { return position_; }
 
 private:
     std::string_view text_;

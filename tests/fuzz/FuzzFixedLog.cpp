@@ -10,9 +10,12 @@
 // is stale and never shows.
 //
 // Input: the source bytes. The file header is never read by the converter,
-// so its first byte steers the harness: with its top bit set, 254 filler
-// records go between the header and the input's records, so that the
-// input's first record straddles the end of the reader's first block.
+// so its first byte steers the harness:
+//   bit  7    254 filler records go between the header and the input's
+//             records, so that the input's first record straddles the end
+//             of the reader's first block;
+//   bits 4-5  1: the run writes UTF-8, 2: it folds to ASCII (--charset);
+//             0 and 3: the log's bytes as they are.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +27,7 @@
 
 #include "AdifCursor.h"
 #include "CallSign.h"
+#include "CharsetModel.h"
 #include "Conversion.h"
 #include "DateTimeModel.h"
 #include "FuzzCheck.h"
@@ -87,13 +91,26 @@ void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view valu
     Require(field.value == value, "a field holds another value than its record bytes");
 }
 
-void CheckRecord(AdifCursor& cursor, std::string_view source, const std::string& date, const std::string& timeOn,
-                 const std::string& call) {
+// The call field: the slashed zeros of the call as logged are digits, and
+// the rest is written in the run's charset.
+void ExpectCall(AdifCursor& cursor, const ValueModel& model, std::string_view record, const std::string& call) {
+    if (model.Charset() == WrittenCharset::AsIs) {
+        ExpectField(cursor, "call", ModelText(call));
+        return;
+    }
+    const AdifField field = cursor.Next();
+    Require(field.tag == "call", "a record holds another field than expected here");
+    const std::u32string text = ModelDigitZeros(model.Decoded(ModelText(FixedCall(record))));
+    Require(model.MatchesText(field.value, text), "the call field holds another call");
+}
+
+void CheckRecord(AdifCursor& cursor, const ValueModel& model, std::string_view source, const std::string& date,
+                 const std::string& timeOn, const std::string& call) {
     const DxccLookup found = CallResolver::AnswerFor(call);
     ExpectField(cursor, "station_callsign", kOperator);
     ExpectField(cursor, "qso_date", date);
     ExpectField(cursor, "time_on", timeOn);
-    ExpectField(cursor, "call", ModelText(call));
+    ExpectCall(cursor, model, source, call);
     ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
     const auto text = [source](const FieldSpan& span) { return ModelFixedText(source.substr(span.first, span.width)); };
     // Each field with the trimmed bytes it comes from: a DEL there is
@@ -124,7 +141,7 @@ void CheckRecord(AdifCursor& cursor, std::string_view source, const std::string&
     for (const ExpectedField& want : expected) {
         const AdifField field = cursor.Next();
         Require(field.tag == want.tag, "a record holds another field than expected here");
-        Require(field.value == want.value, "a field holds another value than its record bytes");
+        Require(model.Matches(field.value, want.value), "a field holds another value than its record bytes");
         Require(field.value.empty() || (cleanEnd(field.value.front(), want.bytes.starts_with('\x7f')) &&
                                         cleanEnd(field.value.back(), want.bytes.ends_with('\x7f'))),
                 "a text field keeps a blank or control byte at an end");
@@ -152,6 +169,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     choices.sourceKind = ClassifySource(choices.sourcePath);
     choices.outputPath = ws.dir.File("out.adi");
     choices.operatorCall = kOperator;
+    const int charsetBits = size > 0 ? (data[0] >> 4) & 3 : 0;
+    const WrittenCharset charset = charsetBits == 1   ? WrittenCharset::Utf8
+                                   : charsetBits == 2 ? WrittenCharset::Ascii
+                                                      : WrittenCharset::AsIs;
+    choices.charset = RunCharset(charset);
+    // A .DAT log holds only what the logging program wrote: Windows-1252.
+    const ValueModel model(charset, true);
     testing::WriteBytes(choices.sourcePath, source);
     const std::string problemPath = ws.dir.File("KSTR.ERR");
     RemoveFileIfPresent(problemPath);
@@ -171,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string output = testing::ReadBytes(choices.outputPath);
     AdifCursor cursor(output);
     cursor.ExpectHeader("1.0", kSupport);
+    Require(ModelOutputFits(charset, output, cursor.Position()), "the output breaks the promise of its charset");
     std::string problems;
     std::vector<std::string> calls;
     std::int32_t records = 0;
@@ -193,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (found.problem.empty() && ModelOddCall(call)) {
             problems += "Call sign with characters no call sign has: " + call + "\r\n";
         }
-        CheckRecord(cursor, bytes, *date, *timeOn, call);
+        CheckRecord(cursor, model, bytes, *date, *timeOn, call);
         calls.push_back(call);
         ++records;
         if (at + kRecordSize > source.size()) {

@@ -6,11 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "CharsetModel.h"
 #include "CountryResolver.h"
 #include "FuzzCheck.h"
+#include "OutputCharset.h"
 #include "RunObserver.h"
 
 namespace kestrane::fuzz {
+
+// The run's choice of the charset that the model calls charset.
+inline OutputCharset RunCharset(WrittenCharset charset) {
+    switch (charset) {
+        case WrittenCharset::Utf8: return OutputCharset::Utf8;
+        case WrittenCharset::Ascii: return OutputCharset::Ascii;
+        default: return OutputCharset::AsIs;
+    }
+}
 
 // Covers every kind of answer the state step and the DXCC field treat
 // differently: a problem, US entities (one written with a leading blank),

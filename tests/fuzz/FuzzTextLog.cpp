@@ -10,9 +10,11 @@
 //   bits 0-1  date order
 //   bits 2-3  layout: 0 none, 1 "Ver 3.06", 2 and 3 "Other"
 //   bit  4    a state table is loaded
-//   bits 5-7  all set: the next byte b is read too, and the source gets
+//   bits 5-7  all set (7): the next byte b is read too, and the source gets
 //             65536 - b filler bytes in front, so that its first b bytes end
-//             the reader's first block and the rest starts the second.
+//             the reader's first block and the rest starts the second;
+//             5: the run writes UTF-8, 6: it folds to ASCII (--charset);
+//             any other value: the log's bytes as they are.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,7 @@
 
 #include "AdifCursor.h"
 #include "CallSign.h"
+#include "CharsetModel.h"
 #include "ColumnList.h"
 #include "Conversion.h"
 #include "DateTimeModel.h"
@@ -51,7 +54,9 @@ struct Workspace {
     Workspace() {
         testing::WriteBytes(stateDir.File("States.txt"),
                             "TX=TX\r\nTexas=TX\r\nca=CA\r\nALASKA=AK\nNew York=NY\rK=Kansas\r\n=empty name\r\n"
-                            "Ohio=\r\nohio=OH\r\nno separator\r\n");
+                            "Ohio=\r\nohio=OH\r\nno separator\r\n"
+                            // codes beyond ASCII, in Windows-1252 and in UTF-8, for the charsets
+                            "Z\xFCrich=Z\xDC\r\nK\xC3\xB6ln=K\xC3\xB6\r\n");
         states.Load(stateDir.path().string());
         Require(states.StatesLoaded(), "the fixed state table did not load");
     }
@@ -124,30 +129,52 @@ struct Expected {
     std::int32_t records = 0;
 };
 
-void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view value) {
+AdifField NextField(AdifCursor& cursor, std::string_view tag) {
     const AdifField field = cursor.Next();
     Require(field.tag == tag, "a record holds another field than expected here");
-    Require(field.value == value, "a field holds another value than its column");
+    return field;
 }
 
-void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vector<std::string>& columns,
-                 const std::string& date, const std::string& timeOn, const StateTable* states) {
+// A field that the run writes as it is: the operator's call, the DXCC number.
+void ExpectField(AdifCursor& cursor, std::string_view tag, std::string_view value) {
+    Require(NextField(cursor, tag).value == value, "a field holds another value than its column");
+}
+
+// A field of text from the log or the state table, in the run's charset.
+void ExpectText(AdifCursor& cursor, const ValueModel& model, std::string_view tag, std::string_view cleaned) {
+    Require(model.Matches(NextField(cursor, tag).value, cleaned), "a field holds another value than its column");
+}
+
+// The call field: the slashed zeros of the call as logged are digits, read
+// in the value's own encoding, and the rest is written in the run's charset.
+void ExpectCall(AdifCursor& cursor, const ValueModel& model, const std::string& column, const std::string& call) {
+    if (model.Charset() == WrittenCharset::AsIs) {
+        ExpectField(cursor, "CALL", ModelText(call));
+        return;
+    }
+    const std::u32string text = ModelDigitZeros(model.Decoded(ModelText(column)));
+    Require(model.MatchesText(NextField(cursor, "CALL").value, text), "the call field holds another call");
+}
+
+void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const ValueModel& model,
+                 const std::vector<std::string>& columns, const std::string& date, const std::string& timeOn,
+                 const StateTable* states) {
     // Every value but the date's is written without the bytes 0-32 around it.
     std::vector<std::string> c;
     for (const std::string& column : columns) c.push_back(ModelTrimmed(column));
     const std::string call = CallWithDigitZeros(c[2], false);
     const DxccLookup found = CallResolver::AnswerFor(call);
-    const auto expect = [&cursor](std::string_view tag, std::string_view value) {
-        ExpectField(cursor, tag, ModelText(value));
+    const auto expect = [&cursor, &model](std::string_view tag, std::string_view value) {
+        ExpectText(cursor, model, tag, ModelText(value));
     };
-    expect("station_callsign", kOperator);
+    ExpectField(cursor, "station_callsign", kOperator);
     expect("QSO_DATE", date);
     expect("TIME_ON", timeOn);
-    expect("CALL", call);
-    expect("DXCC", found.problem.empty() ? found.number : "");
+    ExpectCall(cursor, model, c[2], call);
+    ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
     expect("RST_RCVD", c[3]);
     expect("RST_SENT", c[4]);
-    for (const auto& [tag, value] : ModelRadioFields(c[5], c[6], c[7], c[8])) ExpectField(cursor, tag, value);
+    for (const auto& [tag, value] : ModelRadioFields(c[5], c[6], c[7], c[8])) ExpectText(cursor, model, tag, value);
     expect("NAME", c[9]);
     const auto qslSent = [](const std::string& column) {
         return column == "L" || column == "l" ? std::string("R") : column;
@@ -177,7 +204,7 @@ void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const std::vecto
     cursor.ExpectRecordEnd();
 }
 
-void CheckConversion(Workspace& ws, const RunChoices& choices, bool withStates,
+void CheckConversion(Workspace& ws, const RunChoices& choices, const ValueModel& model, bool withStates,
                      const std::vector<std::string>& lines, const std::vector<std::vector<std::string>>& columns) {
     const std::string problemPath = ws.dir.File("KSTR.ERR");
     RemoveFileIfPresent(problemPath);
@@ -198,6 +225,7 @@ void CheckConversion(Workspace& ws, const RunChoices& choices, bool withStates,
     const std::string output = testing::ReadBytes(choices.outputPath);
     AdifCursor cursor(output);
     cursor.ExpectHeader("2.0", kSupport);
+    Require(ModelOutputFits(model.Charset(), output, cursor.Position()), "the output breaks the promise of its charset");
     Expected expected;
     const std::size_t needed = ColumnsNeeded(choices.layout, withStates);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -215,7 +243,7 @@ void CheckConversion(Workspace& ws, const RunChoices& choices, bool withStates,
         if (found.problem.empty() && ModelOddCall(call)) {
             expected.problems += "Call sign with characters no call sign has: " + call + "\r\n";
         }
-        CheckRecord(cursor, choices, c, *date, *timeOn, states);
+        CheckRecord(cursor, choices, model, c, *date, *timeOn, states);
         expected.calls.push_back(call);
         ++expected.records;
     }
@@ -260,11 +288,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int layout = (flags >> 2) & 3;
     choices.layout = layout == 0 ? Layout::None : layout == 1 ? Layout::Ver306 : Layout::Other;
     const bool withStates = (flags & 0x10) != 0;
+    const int charsetBits = flags >> 5;
+    const WrittenCharset charset = charsetBits == 5   ? WrittenCharset::Utf8
+                                   : charsetBits == 6 ? WrittenCharset::Ascii
+                                                      : WrittenCharset::AsIs;
+    choices.charset = RunCharset(charset);
     testing::WriteBytes(choices.sourcePath, source);
 
     const std::vector<std::string> lines = ModelLines(source);
     CheckLineReader(choices.sourcePath, lines);
     const std::vector<std::vector<std::string>> columns = CheckSplitter(lines);
-    CheckConversion(ws, choices, withStates, lines, columns);
+    CheckConversion(ws, choices, ValueModel(charset, false), withStates, lines, columns);
     return 0;
 }
