@@ -31,6 +31,9 @@ DEV_PACKAGES=(
   # dev-only: the signing library whose ADIF converter reads our output in
   # the test tqsl_interop_samples
   trustedqsl
+  # the fuzz harnesses, which scripts/test.sh compiles: clang and its
+  # libFuzzer and sanitizer runtimes (only recommended by clang, so named)
+  clang libclang-rt-dev
 )
 
 PACKAGES=("${RUN_PACKAGES[@]}")
