@@ -20,7 +20,6 @@ fi
 
 cmake -S . -B "$build_dir" "${cmake_args[@]}"
 cmake --build "$build_dir" -j2
-ctest --test-dir "$build_dir" --output-on-failure -j2
 
 # The libFuzzer harnesses (tests/fuzz/README.md) build only with clang: compile
 # them, without a fuzzing run, so that a change that breaks their build shows
@@ -38,3 +37,6 @@ if [ "${KESTRANE_SANITIZE:-0}" != "1" ]; then
     echo "test: clang is not installed, so the fuzz harnesses were not built (scripts/setup.sh installs it)"
   fi
 fi
+
+# Last, so that ctest's summary closes the output.
+ctest --test-dir "$build_dir" --output-on-failure -j2
