@@ -24,7 +24,7 @@ cmake --build "$build_dir" -j2
 # The libFuzzer harnesses (tests/fuzz/README.md) build only with clang: compile
 # them, without a fuzzing run, so that a change that breaks their build shows
 # here and not at the next fuzzing session. Only the harnesses and what they
-# run: the rest of the project is built and tested above.
+# run: the rest of the project is built above and tested below.
 fuzz_targets=(
   convert_FuzzTextLog convert_FuzzFixedLog states_FuzzStateTable cli_FuzzLookupInput kestrane-table-reader
   lookup_FuzzOpenDatabase lookup_FuzzJetReader lookup_FuzzTableAnswer lookup_fuzz_seeds
