@@ -146,14 +146,16 @@ void ExpectText(AdifCursor& cursor, const ValueModel& model, std::string_view ta
 }
 
 // The call field: the slashed zeros of the call as logged are digits, read
-// in the value's own encoding, and the rest is written in the run's charset.
-void ExpectCall(AdifCursor& cursor, const ValueModel& model, const std::string& column, const std::string& call) {
+// in the value's own encoding (call holds them so), and then the call is
+// written in the run's charset: the charset reads the call with its digits,
+// so a call in code page 1252 whose slashed zeros were all that kept it from
+// being UTF-8 is read as UTF-8 then.
+void ExpectCall(AdifCursor& cursor, const ValueModel& model, const std::string& call) {
     if (model.Charset() == WrittenCharset::AsIs) {
         ExpectField(cursor, "CALL", ModelText(call));
         return;
     }
-    const std::u32string text = ModelDigitZeros(model.Decoded(ModelText(column)));
-    Require(model.MatchesText(NextField(cursor, "CALL").value, text), "the call field holds another call");
+    Require(model.Matches(NextField(cursor, "CALL").value, ModelText(call)), "the call field holds another call");
 }
 
 void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const ValueModel& model,
@@ -170,7 +172,7 @@ void CheckRecord(AdifCursor& cursor, const RunChoices& choices, const ValueModel
     ExpectField(cursor, "station_callsign", kOperator);
     expect("QSO_DATE", date);
     expect("TIME_ON", timeOn);
-    ExpectCall(cursor, model, c[2], call);
+    ExpectCall(cursor, model, call);
     ExpectField(cursor, "DXCC", found.problem.empty() ? found.number : "");
     expect("RST_RCVD", c[3]);
     expect("RST_SENT", c[4]);
